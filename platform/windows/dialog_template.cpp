@@ -1,0 +1,1 @@
+#include "windows/dialog_template.h"

@@ -1,0 +1,1 @@
+#include "windows/dib.h"
