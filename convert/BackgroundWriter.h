@@ -1,0 +1,57 @@
+#pragma once
+// A sink that writes to a file descriptor on a second thread, so that the
+// kernel's copy into the page cache overlaps the conversion of the next block.
+// On two cores this took the conversion of 1 GiB from about 2.3 to about 1.x
+// times the time of `cat` (see bench/run-bench).
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ByteSink.h"
+
+class BackgroundWriter final : public ByteSink {
+ public:
+  // `buffer_count` buffers of `capacity` bytes each: one being filled while
+  // the others wait for or are in write(2).
+  BackgroundWriter(int fd, std::size_t capacity, int buffer_count = 3);
+  ~BackgroundWriter() override;
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  char* Reserve(std::size_t size) override;
+  void Commit(std::size_t size) override;
+  std::size_t Capacity() const override { return capacity_; }
+  bool Failed() const override;
+
+  // Writes out what is still buffered and stops the thread. True when every
+  // write succeeded.
+  bool Finish();
+
+ private:
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used = 0;
+  };
+
+  void HandOver();  // queues the buffer being filled, takes an empty one
+  void WriteQueued();
+
+  const int fd_;
+  const std::size_t capacity_;
+  std::vector<Buffer> buffers_;
+  Buffer* filling_ = nullptr;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Buffer*> full_;   // guarded by mutex_
+  std::deque<Buffer*> empty_;  // guarded by mutex_
+  bool finishing_ = false;     // guarded by mutex_
+  bool failed_ = false;        // guarded by mutex_
+
+  std::thread writer_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The outcome of one conversion and the 32-bit result code the program reports.
+
+#include <cstdint>
+
+enum class ConversionStatus {
+  Converted,           // every line was written; the count is valid
+  CannotOpenInput,     // -1: the input is missing, unreadable or a directory
+  CannotCreateOutput,  // -2: the output cannot be created or opened for writing
+  CannotReadInput,     // -3: reading the input failed part-way
+  CannotWriteOutput,   // -4: writing, flushing or closing the output failed
+};
+
+struct ConversionOutcome {
+  ConversionStatus status = ConversionStatus::Converted;
+  std::int64_t line_count = 0;  // lines written, also on failure (what was reached)
+
+  // -1 .. -4 for a failure, else the line count. A count beyond the 32-bit
+  // range is reported as INT32_MAX rather than wrapping into a failure code.
+  std::int32_t Result() const;
+};

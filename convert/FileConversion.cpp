@@ -1,0 +1,40 @@
+#include "FileConversion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "FdIo.h"
+#include "OutputTarget.h"
+#include "StreamConversion.h"
+
+int OpenInputFile(const char* name) {
+  if (name == nullptr) return -1;
+  UniqueFd input(::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (!input || ::fstat(input.get(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+  ::posix_fadvise(input.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return input.Release();
+}
+
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name) {
+  UniqueFd input(input_fd);
+  OutputTarget output;
+  if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
+  ConversionOutcome outcome = ConvertStream(input.get(), output.fd());
+  // Closed before the output takes the target's place, which may be this very file.
+  input.Close();
+  if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
+    outcome.status = ConversionStatus::CannotWriteOutput;
+  }
+  return outcome;  // OutputTarget's destructor removes the temporary file on failure
+}
+
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name) {
+  const int input_fd = OpenInputFile(input_name);
+  if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
+  return ConvertIntoNamedFile(input_fd, output_name);
+}
+
+std::int32_t ConvertFile(const char* input_name, const char* output_name) {
+  return ConvertNamedFiles(input_name, output_name).Result();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The conversion of named files: what the program's ProcessFile and the
+// vesprel-convert command call.
+
+#include <cstdint>
+
+#include "ConversionResult.h"
+
+// Converts the file `input_name` into the file `output_name`: -1 when the
+// input cannot be opened (a directory included; the output is then not
+// touched), -2 when the output cannot be created or written, -3 when reading
+// fails part-way, -4 when writing fails, else the number of lines. On any
+// failure an existing output file keeps its content. The two names may name
+// the same file: it is then converted in place.
+std::int32_t ConvertFile(const char* input_name, const char* output_name);
+
+// The same, with the line count in full and the failure as a status.
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name);
+
+// Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
+// or a directory (which Linux lets open, but which has no bytes to convert).
+int OpenInputFile(const char* name);
+
+// Converts what `input_fd` holds into the file `output_name`, safely as
+// ConvertFile does. Takes over `input_fd` and closes it before the output
+// replaces the target.
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name);

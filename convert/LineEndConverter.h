@@ -1,0 +1,51 @@
+#pragma once
+// The line-end conversion, one block of input at a time: CR, LF and CR LF each
+// end a line; each line loses its trailing blanks (tab, vertical tab, form feed,
+// space) and is written followed by CR LF; every other byte, NUL included, is
+// content and passes unchanged. Lines of any length cross block boundaries with
+// memory bounded by the block size.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "BlankRunCarry.h"
+#include "ByteSink.h"
+
+class LineEndConverter {
+ public:
+  // 1 MiB blocks: at 128 KiB to 4 MiB the time on 1 GiB differs by less than
+  // the page-cache noise; 1 MiB keeps few system calls and little memory.
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;
+
+  explicit LineEndConverter(std::size_t block_size = kDefaultBlockSize,
+                            std::size_t carry_memory = kDefaultCarryMemory);
+
+  // Where to put the next block of input: room for BlockSize() bytes.
+  char* Block() { return block_.get(); }
+  std::size_t BlockSize() const { return block_size_; }
+  // The most output one block can give: Reserve asks a sink for this much.
+  std::size_t MaxOutputPerBlock() const { return 2 * block_size_ + kSlack; }
+
+  // Converts the first `size` (> 0) bytes of Block(). False when the output failed.
+  bool ConvertBlock(std::size_t size, ByteSink& out);
+  // The input has ended: closes an unfinished last line. False when the output failed.
+  bool Finish(ByteSink& out);
+
+  std::int64_t LineCount() const { return line_count_; }
+
+ private:
+  // The scan loads and copies whole 64-byte pieces, so it may read up to 64
+  // bytes past the block and write up to 64 past the output it keeps.
+  static constexpr std::size_t kSlack = 128;
+
+  bool ScanLines(const char* begin, const char* end, ByteSink& out);
+
+  std::size_t block_size_;
+  std::unique_ptr<char[]> block_;
+  BlankRunCarry carry_;
+  bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
+  bool line_open_ = false;   // bytes of a line without its end have been read
+  std::int64_t line_count_ = 0;
+};

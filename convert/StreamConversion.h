@@ -1,0 +1,18 @@
+#pragma once
+// Converts everything readable from one file descriptor into another: the
+// whole conversion for standard input and output, and the inner part of the
+// conversion of named files.
+
+#include <cstddef>
+
+#include "ConversionResult.h"
+#include "LineEndConverter.h"
+
+struct ConversionOptions {
+  std::size_t block_size = LineEndConverter::kDefaultBlockSize;
+  std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory;
+};
+
+// Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
+// Converted, CannotReadInput or CannotWriteOutput; closes neither descriptor.
+ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});

@@ -1,0 +1,123 @@
+// The byte rules of the conversion, with block boundaries put everywhere.
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "ByteAtATimeModel.h"
+#include "ConvertInMemory.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct EdgeCase {
+  std::string input;
+  std::string output;
+  std::int64_t lines;
+};
+
+// 61..64 are a..d. NUL is content: a line is written whole, less its blanks.
+const EdgeCase kEdgeCases[] = {
+    {""s, ""s, 0},
+    {"abc"s, "abc\r\n"s, 1},
+    {"abc\n"s, "abc\r\n"s, 1},
+    {"abc\r"s, "abc\r\n"s, 1},
+    {"abc\r\n"s, "abc\r\n"s, 1},
+    {"\n"s, "\r\n"s, 1},
+    {"\r\n\r\n"s, "\r\n\r\n"s, 2},
+    {"a\n\rb"s, "a\r\n\r\nb\r\n"s, 3},
+    {"a\r\r\n"s, "a\r\n\r\n"s, 2},
+    {"a \t\v\f\n"s, "a\r\n"s, 1},
+    {"  \n"s, "\r\n"s, 1},
+    {" a b\n"s, " a b\r\n"s, 1},
+    {"ab\0cd\n"s, "ab\0cd\r\n"s, 1},
+    {"a \0 \n"s, "a \0\r\n"s, 1},
+    {"\0a\n"s, "\0a\r\n"s, 1},
+    {"a\r\n\x1a"s, "a\r\n\x1a\r\n"s, 2},
+    {"a\xff" "b\n"s, "a\xff" "b\r\n"s, 1},
+    {"\xff"s, "\xff\r\n"s, 1},
+    {"a\xa0\n"s, "a\xa0\r\n"s, 1},
+    {"a\x85 \n"s, "a\x85\r\n"s, 1},
+};
+
+// Shown as hexadecimal bytes when a case fails.
+void PrintTo(const EdgeCase& edge, std::ostream* os) {
+  *os << "input";
+  for (unsigned char c : edge.input) *os << ' ' << std::hex << std::setw(2) << std::setfill('0') << int{c};
+}
+
+class EdgeCaseTest : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeCaseTest, GivesTheBytesAndCountInAnyBlockSize) {
+  const EdgeCase& edge = GetParam();
+  for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
+                                 LineEndConverter::kDefaultBlockSize}) {
+    const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1);
+    EXPECT_EQ(result.output, edge.output) << "block size " << block_size;
+    EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEndConverter, EdgeCaseTest, testing::ValuesIn(kEdgeCases));
+
+TEST(LineEndConverter, CrLfAndBlankRunsSplitAtEveryBlockBoundary) {
+  // A CR LF pair, a trailing run of mixed blanks, an inner run of blanks that
+  // the line keeps, and a CR at the very end.
+  const std::string input = "ab \t \r\ncd \t\v x\n\f \f\r\n  y\r";
+  const std::string expected = "ab\r\ncd \t\v x\r\n\r\n  y\r\n";
+  for (std::size_t block_size = 1; block_size <= input.size(); ++block_size) {
+    for (std::size_t carry_memory : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 16}) {
+      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory);
+      EXPECT_EQ(result.output, expected) << "block size " << block_size << ", carry " << carry_memory;
+      EXPECT_EQ(result.line_count, 4);
+    }
+  }
+}
+
+TEST(LineEndConverter, WritesLongLinesWhole) {
+  for (std::size_t length : {std::size_t{16383}, std::size_t{16384}, std::size_t{5} << 20}) {
+    std::string line(length, 'x');
+    for (std::size_t i = 0; i < length; i += 97) line[i] = ' ';  // inner blanks stay
+    for (std::size_t block_size : {std::size_t{4096}, LineEndConverter::kDefaultBlockSize}) {
+      const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size);
+      EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
+      EXPECT_EQ(result.line_count, 2);
+    }
+  }
+}
+
+TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
+  // Megabytes of mixed blanks cross many blocks and overflow the carry's
+  // memory into its spill file: kept when text follows, dropped before a line end.
+  std::string blanks;
+  for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
+  const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100);
+  EXPECT_EQ(kept.output, "a" + blanks + "b\r\n");
+  const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100);
+  EXPECT_EQ(dropped.output, "a\r\nb\r\n");
+  EXPECT_EQ(dropped.line_count, 2);
+}
+
+// Random byte strings, rich in line ends and blanks, in random small blocks,
+// against the byte-at-a-time model.
+TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
+  const std::string alphabet = "ab \t\v\f\r\n\0\x1a\xff\x85"s;
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 3000; ++round) {
+    std::string input(random() % 300, '\0');
+    for (char& c : input) c = alphabet[random() % alphabet.size()];
+    const std::size_t block_size = 1 + random() % 140;
+    const std::size_t carry_memory = 1 + random() % 8;
+    const ModelResult expected = ConvertByteAtATime(input);
+    const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory);
+    ASSERT_EQ(result.output, expected.output)
+        << "round " << round << ", block size " << block_size << ", carry " << carry_memory;
+    ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
+  }
+}
+
+}  // namespace
