@@ -1,0 +1,37 @@
+// The modal file chooser behind TFileDialog, on Qt's own (non-native) file
+// dialog: names are typed or picked in the current directory; wild cards
+// filter the list; a directory name changes into it; the chosen path comes
+// back in lower case and must fit a buffer of a given size.
+#pragma once
+
+#include <QByteArray>
+#include <QFileDialog>
+
+class QLineEdit;
+
+class FileChooser : public QFileDialog {
+ public:
+  enum class Form { Open, Save };
+
+  // startName: shown in the name field; a name with a wild card also filters
+  // the list. maxPathBytes: the longest path the caller can take.
+  FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes);
+
+  // The chosen full path, lower case, in the file system's encoding; empty
+  // until the dialog has been accepted.
+  const QByteArray& ChosenPath() const { return chosenPath; }
+
+ protected:
+  // OK: lists a pattern or a directory, refuses a path that is too long, or
+  // accepts the name.
+  void accept() override;
+
+ private:
+  QLineEdit* NameField() const;
+  void ListPattern(const QString& typedName);
+  void EnterDirectory(const QString& path);
+  void RefuseLongPath(const QString& path);
+
+  int maxPathBytes;
+  QByteArray chosenPath;
+};

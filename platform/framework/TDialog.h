@@ -1,0 +1,64 @@
+// The framework's dialog window, made from a dialog template in the module's
+// resources: modeless with Create, modal with Execute (normally through
+// TModule::ExecDialog). Both go through the control library's dialog-creation
+// entries. The caption stays the template's.
+#pragma once
+
+#include "framework/TWindowsObject.h"
+
+#include <string>
+
+class TDialog;
+using PTDialog = TDialog*;
+
+class TDialog : public TWindowsObject {
+ public:
+  // AName: the template's name (a string, kept as a copy, or a number made
+  // with MAKEINTRESOURCE).
+  TDialog(PTWindowsObject AParent, LPCSTR AName, PTModule AModule = nullptr);
+
+  // Registers the window class if needed and creates the modeless dialog,
+  // owned by the parent's window. FALSE, with Status set, when it fails.
+  BOOL Create() override;
+  // Runs the dialog modally, owned by the parent's window, which is disabled
+  // meanwhile. Returns the result given to EndDialog, or a negative code.
+  int Execute() override;
+
+  // Commands of IDOK and IDCANCEL (the command table binds them).
+  void Ok(TMessage& Msg);
+  void Cancel(TMessage& Msg);
+  // WM_CLOSE: as Cancel, without asking.
+  virtual void WMClose(TMessage& Msg);
+  // WM_QUERYENDSESSION: Msg.Result says whether the session may end.
+  virtual void WMQueryEndSession(TMessage& Msg);
+
+  // The class that the dialog's window is registered under, and its record.
+  virtual LPCSTR GetClassName();
+  virtual void GetWindowClass(WNDCLASS& AWndClass);
+
+  LPCSTR TemplateName() const { return Name; }
+
+  static const TResponseTable<TDialog> ResponseTable;
+  const TResponseTableBase& GetResponseTable() const override { return ResponseTable; }
+
+  BOOL IsModal = FALSE;
+
+ protected:
+  // Closes the dialog with this result: EndDialog when modal; when modeless
+  // the window is destroyed and the object deleted (see ShutDownWindow).
+  void CloseDialog(int result);
+
+ private:
+  // Registers GetClassName() in the module unless it is known already;
+  // false without a module or when the registration fails.
+  bool Register();
+  HWND OwnerWindow() const;
+
+  // The framework's dialog procedure: finds the object of the window and
+  // hands it the messages it answers.
+  static BOOL DialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+  static BOOL InitDialog(HWND hDlg, PTDialog dialog);
+
+  std::string NameCopy;
+  LPCSTR Name;
+};
