@@ -1,0 +1,82 @@
+#include "bitmap_button.h"
+
+#include "control_look.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The size of the faces that the program's pictures have: 32 x 20 dialog units
+// at two pixels a unit across.
+constexpr QSize NaturalFaceSize(64, 39);
+
+constexpr int IdOk = 1;
+constexpr int IdCancel = 2;
+
+}  // namespace
+
+BitmapButton::BitmapButton(int id, const QImage& picture, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), id_(id), picture_(picture) {
+  setText(text);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ButtonFace BitmapButton::NormalFace() const {
+  if (HasPicture()) return FaceFromPicture(picture_);
+  if (id_ == IdOk) return DrawOwnFace(size(), FaceMark::Check, QStringLiteral("OK"), font());
+  if (id_ == IdCancel) return DrawOwnFace(size(), FaceMark::Cross, QStringLiteral("Cancel"), font());
+  return DrawOwnFace(size(), FaceMark::None, text(), font());
+}
+
+ButtonFace BitmapButton::CurrentFace() const {
+  ButtonFace face = NormalFace();
+  if (isDown()) face = PressedFace(face);
+  if (hasFocus()) face = FocusedFace(face);
+  return face;
+}
+
+int BitmapButton::PictureScale() const {
+  if (!HasPicture()) return 1;
+  const int across = width() / picture_.width();
+  const int down = height() / picture_.height();
+  return std::max(1, std::min(across, down));
+}
+
+void BitmapButton::FitToPicture() {
+  if (!HasPicture()) return;
+  const double across = double(width()) / picture_.width();
+  const double down = double(height()) / picture_.height();
+  const int scale = std::max(1, static_cast<int>(std::lround(std::min(across, down))));
+  QRect fitted(QPoint(0, 0), picture_.size() * scale);
+  fitted.moveCenter(geometry().center());
+  setGeometry(fitted);
+}
+
+QSize BitmapButton::sizeHint() const { return HasPicture() ? picture_.size() : NaturalFaceSize; }
+
+void BitmapButton::paintEvent(QPaintEvent*) {
+  const ButtonFace face = CurrentFace();
+  const int scale = PictureScale();
+  QRect target(QPoint(0, 0), face.image.size() * scale);
+  target.moveCenter(rect().center());
+
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.fillRect(rect(), ControlLook::Face());
+  painter.drawImage(target, face.image);
+}
+
+void BitmapButton::keyPressEvent(QKeyEvent* event) {
+  // Enter presses a focused push button at once, as the dialog keyboard
+  // interface wants, whoever sees the key first.
+  if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    click();
+    event->accept();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}

@@ -1,0 +1,46 @@
+// The faces of the library's bitmap push button. A face is a picture of a
+// raised button (a dark frame, lit edges along the top and left, shaded edges
+// along the bottom and right) and the rectangle of its label, around which the
+// focused button shows its dotted focus rectangle.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QFont;
+
+struct ButtonFace {
+  QImage image;
+  QRect labelArea;  // in the image's pixels
+};
+
+// What the library draws on a face it makes itself.
+enum class FaceMark { None, Check, Cross };
+
+// Width of the lit and shaded edges inside the frame, in pixels.
+constexpr int FaceBevelWidth = 2;
+// How far the face's content moves down and right while the button is pressed.
+constexpr int PressedShift = 2;
+
+// A face drawn by the library at `size`: the mark at the left, `label` beside
+// it in `font` (made smaller when it does not fit).
+ButtonFace DrawOwnFace(QSize size, FaceMark mark, const QString& label, const QFont& font);
+
+// A face taken from a picture of a raised button (a program's bitmap): its
+// label area is the inside of the frame and edges.
+ButtonFace FaceFromPicture(const QImage& picture);
+
+// The pressed look of a face: the content inside the edges shifted down and
+// right by PressedShift, the lit and shaded edges replaced by one shaded line
+// along the top and left, so the button looks pushed in.
+ButtonFace PressedFace(const ButtonFace& face);
+
+// The focused look of a face: a dotted rectangle (every other pixel) on the
+// border of its label area.
+ButtonFace FocusedFace(const ButtonFace& face);
+
+// The dark frame of a picture of a raised button: the outermost dark pixels
+// met from each side along the middle lines (a picture may have a margin
+// outside its frame). The whole picture when there is no dark frame near an edge.
+QRect FindFaceFrame(const QImage& picture);

@@ -1,0 +1,11 @@
+// The marks on the library's own OK and Cancel faces, drawn as pixel grids so
+// they stay sharp: a green check mark and a red cross.
+#pragma once
+
+#include "button_face.h"
+
+#include <QImage>
+
+// The mark enlarged `scale` times (each grid cell becomes scale x scale
+// pixels), transparent around it; a null image for FaceMark::None.
+QImage MarkImage(FaceMark mark, int scale);
