@@ -114,6 +114,7 @@ class ScriptReader {
     });
     if (taken) Fail("the name " + entry.name + " is given twice");
     script_.names.push_back(std::move(entry));
+    nameLines_.push_back(line_);
   }
 
   ResourceKind KindOf(const Token& token) const {
@@ -129,7 +130,9 @@ class ScriptReader {
   }
 
   void CheckNames() {
-    for (const ResourceNameEntry& entry : script_.names) {
+    for (std::size_t i = 0; i < script_.names.size(); ++i) {
+      const ResourceNameEntry& entry = script_.names[i];
+      line_ = nameLines_[i];
       bool found = entry.kind == ResourceKind::Dialog  ? HasId(script_.dialogs, entry.id)
                    : entry.kind == ResourceKind::Icon ? HasId(script_.icons, entry.id)
                                                       : HasId(script_.bitmaps, entry.id);
@@ -202,6 +205,7 @@ class ScriptReader {
   ResourceScript script_;
   std::optional<DialogResource> dialog_;  // the dialog being read
   std::set<std::string> fieldsSeen_;
+  std::vector<int> nameLines_;  // where each name was given
 };
 
 }  // namespace
