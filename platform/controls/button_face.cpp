@@ -38,7 +38,7 @@ QFont FittingFont(const QString& label, const QFont& font, int scale, int width)
   fitted.setBold(true);
   int pixels = QFontInfo(font).pixelSize() * scale;
   fitted.setPixelSize(pixels);
-  while (pixels > SmallestLabelPixels && QFontMetrics(fitted).horizontalAdvance(label) > width) {
+  while (pixels > SmallestLabelPixels && QFontMetrics(fitted).boundingRect(label).width() > width) {
     fitted.setPixelSize(--pixels);
   }
   return fitted;
@@ -91,10 +91,14 @@ ButtonFace DrawOwnFace(QSize size, FaceMark mark, const QString& label, const QF
   const QRect inside = face.image.rect().adjusted(EdgeInset, EdgeInset, -EdgeInset, -EdgeInset);
   const int scale = std::max(1, (size.height() + 2) / NaturalFaceHeight);
   const QImage markImage = MarkImage(mark, scale);
-  const int gap = markImage.isNull() ? 0 : 3 * scale;
-  const QFont labelFont = FittingFont(label, font, scale, inside.width() - markImage.width() - gap);
+  const int gap = markImage.isNull() ? 0 : 2 * scale;
+  const int padding = 2 * scale;
+  const QFont labelFont = FittingFont(label, font, scale, inside.width() - 2 * padding - markImage.width() - gap);
   const QFontMetrics metrics(labelFont);
-  const QSize labelSize(metrics.horizontalAdvance(label), metrics.height());
+  // The label's ink across, its line height down, so the mark and the label
+  // centre as they look.
+  const QRect ink = metrics.boundingRect(label);
+  const QSize labelSize(ink.width(), metrics.height());
 
   const int contentWidth = markImage.width() + gap + labelSize.width();
   const int left = inside.left() + (inside.width() - contentWidth) / 2;
@@ -105,7 +109,7 @@ ButtonFace DrawOwnFace(QSize size, FaceMark mark, const QString& label, const QF
                         labelSize);
   painter.setFont(labelFont);
   painter.setPen(ControlLook::Frame());
-  painter.drawText(labelRect, Qt::AlignCenter, label);
+  painter.drawText(QPoint(labelRect.left() - ink.left(), labelRect.top() + metrics.ascent()), label);
   face.labelArea = labelRect.adjusted(-2, -1, 2, 1).intersected(inside);
   return face;
 }
