@@ -25,3 +25,7 @@ BOOL RegisterControlWidget(LPCSTR className, CONTROLWIDGETPROC makeWidget);
 
 // The Qt widget of a window, for libraries that draw windows (0: none).
 QWidget* WidgetOfWindow(HWND hwnd);
+// The window that a widget belongs to: the widget's own, or that of the nearest
+// ancestor within the same top-level widget (0: none, or a widget of a window
+// that is not ours, like a message box).
+HWND WindowFromWidget(const QWidget* widget);

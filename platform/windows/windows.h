@@ -183,9 +183,15 @@ struct WNDCLASS {
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc);
 // Registers a class; FALSE when the name is taken already (nothing changes).
 BOOL RegisterClass(const WNDCLASS* wc);
+// The system's dialog class, used by templates that name no class; its window
+// procedure is DefDlgProc. "BUTTON", "EDIT" and "STATIC" are system classes too.
+inline LPCSTR WC_DIALOG = "#32770";
 
 // ---- Windows ----------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The default window procedure: WM_CLOSE destroys the window; everything else
+// is ignored (0).
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);

@@ -1,0 +1,62 @@
+#include "windows/edit_control.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// QLineEdit draws its text this far inside its contents rectangle on each side.
+constexpr int kLineEditSideMargin = 2;
+// The text cursor after the last character needs a pixel of its own.
+constexpr int kCursorWidth = 1;
+// Qt's largest text length, which EM_LIMITTEXT with 0 stands for.
+constexpr int kLargestTextLimit = 32767;
+
+}  // namespace
+
+QString UpperCaseLetters(QString text) {
+  for (QChar& c : text) c = c.toUpper();
+  return text;
+}
+
+EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit), edit_(edit) {}
+
+QValidator::State EditControlValidator::validate(QString& text, int&) const {
+  if (edit_->upperCase()) text = UpperCaseLetters(text);
+  if (!edit_->scrollsSideways() && !edit_->fitsVisibleWidth(text)) return Invalid;
+  return Acceptable;
+}
+
+EditControl::EditControl(DWORD style, QWidget* parent)
+    : QLineEdit(parent), upperCase_(style & ES_UPPERCASE), scrollsSideways_(style & ES_AUTOHSCROLL) {
+  setFrame(style & WS_BORDER);
+  if (upperCase_ || !scrollsSideways_) setValidator(new EditControlValidator(this));
+}
+
+void EditControl::setControlText(const QString& text) { setText(upperCase_ ? UpperCaseLetters(text) : text); }
+
+void EditControl::setTextLimit(int limit) { setMaxLength(limit > 0 ? limit : kLargestTextLimit); }
+
+bool EditControl::fitsVisibleWidth(const QString& text) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents =
+      style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+  const int usable = contents.width() - 2 * kLineEditSideMargin - kCursorWidth;
+  return fontMetrics().horizontalAdvance(text) <= usable;
+}
+
+// The validator alone would upper-case too, but a validator that changes the
+// text clears the undo history at every key: give QLineEdit the capital.
+void EditControl::keyPressEvent(QKeyEvent* event) {
+  const QString upper = upperCase_ ? UpperCaseLetters(event->text()) : event->text();
+  if (upper == event->text()) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent capital(event->type(), event->key(), event->modifiers(), upper, event->isAutoRepeat(),
+                    static_cast<quint16>(event->count()));
+  QLineEdit::keyPressEvent(&capital);
+  event->setAccepted(capital.isAccepted());
+}

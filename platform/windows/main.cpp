@@ -1,0 +1,32 @@
+// The program's start: the Qt application, then WinMain with the program's
+// instance, no previous instance, the arguments joined into one command line
+// and the normal first show state. WinMain's result is the exit status.
+#include "windows/resources.h"
+
+#include <QApplication>
+
+#include <string>
+
+namespace {
+
+std::string CommandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string commandLine = CommandLineOf(argc, argv);
+  QApplication application(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  // The program ends when WinMain returns, not when its last window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  const int status = WinMain(ModuleInstance(ProgramResources), nullptr, commandLine.data(), SW_SHOWNORMAL);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return status;
+}
