@@ -7,7 +7,7 @@
 BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, int buffer_count)
     : fd_(fd), capacity_(capacity), buffers_(std::max(buffer_count, 2)) {
   for (Buffer& buffer : buffers_) {
-    buffer.bytes.reset(new char[capacity_]);
+    buffer.bytes = MakeAlignedBuffer(capacity_);
     empty_.push_back(&buffer);
   }
   filling_ = empty_.front();

@@ -1,8 +1,8 @@
 #pragma once
 // A sink that writes to a file descriptor on a second thread, so that the
 // kernel's copy into the page cache overlaps the conversion of the next block.
-// On two cores this took the conversion of 1 GiB from about 2.3 to about 1.x
-// times the time of `cat` (see bench/run-bench).
+// On two cores this took the conversion of 1 GiB of source text from 1.9 to
+// 1.15 times the time of `cat IN > OUT` (see bench/run-bench).
 
 #include <condition_variable>
 #include <cstddef>
@@ -12,13 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "AlignedBuffer.h"
 #include "ByteSink.h"
 
 class BackgroundWriter final : public ByteSink {
  public:
   // `buffer_count` buffers of `capacity` bytes each: one being filled while
-  // the others wait for or are in write(2).
-  BackgroundWriter(int fd, std::size_t capacity, int buffer_count = 3);
+  // the others wait for or are in write(2). With 4 rather than 2 or 3 the
+  // converter waited less when the kernel's writes stalled.
+  BackgroundWriter(int fd, std::size_t capacity, int buffer_count = 4);
   ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -34,7 +36,7 @@ class BackgroundWriter final : public ByteSink {
 
  private:
   struct Buffer {
-    std::unique_ptr<char[]> bytes;
+    AlignedBuffer bytes;
     std::size_t used = 0;
   };
 

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "AlignedBuffer.h"
 #include "BlankRunCarry.h"
 #include "ByteSink.h"
 
 class LineEndConverter {
  public:
-  // 1 MiB blocks: at 128 KiB to 4 MiB the time on 1 GiB differs by less than
-  // the page-cache noise; 1 MiB keeps few system calls and little memory.
+  // 1 MiB blocks: on 1 GiB of source text 128 KiB blocks took about 10%
+  // longer (more hand-overs between the threads), and larger ones only add memory.
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
   static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;
 
@@ -40,10 +41,18 @@ class LineEndConverter {
   // bytes past the block and write up to 64 past the output it keeps.
   static constexpr std::size_t kSlack = 128;
 
+  // The scanning loop, built once for each way of finding line ends.
+  using MaskFunction = std::uint64_t (*)(const char*);
+  template <MaskFunction kMask>
   bool ScanLines(const char* begin, const char* end, ByteSink& out);
+  // The loop with the widest mask this processor has.
+  bool ScanLinesWidest(const char* begin, const char* end, ByteSink& out);
+#if defined(__x86_64__)
+  [[gnu::target("avx2")]] bool ScanLinesAvx2(const char* begin, const char* end, ByteSink& out);
+#endif
 
   std::size_t block_size_;
-  std::unique_ptr<char[]> block_;
+  AlignedBuffer block_;
   BlankRunCarry carry_;
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
   bool line_open_ = false;   // bytes of a line without its end have been read

@@ -1,0 +1,23 @@
+#pragma once
+// A byte buffer that starts on a page boundary. read(2) and write(2) copy
+// between the page cache and user memory with `rep movsb`, which on the AMD
+// machines measured ran five times slower when the user buffer was not
+// 64-byte aligned (1 GiB read: 0.40 s at malloc's 16-byte offset, 0.08 s aligned).
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+struct FreeDeleter {
+  void operator()(char* bytes) const { std::free(bytes); }
+};
+using AlignedBuffer = std::unique_ptr<char[], FreeDeleter>;
+
+inline AlignedBuffer MakeAlignedBuffer(std::size_t size) {
+  constexpr std::size_t kPage = 4096;
+  const std::size_t rounded = (size + kPage - 1) / kPage * kPage;
+  char* bytes = static_cast<char*>(std::aligned_alloc(kPage, rounded));
+  if (bytes == nullptr) throw std::bad_alloc();
+  return AlignedBuffer(bytes);
+}
