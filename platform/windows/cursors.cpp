@@ -33,11 +33,12 @@ CursorState& State() {
 // themselves.
 void FlushWindowSystem() {
 #if QT_CONFIG(xcb)
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   using XcbFlush = int (*)(xcb_connection_t*);
   static const auto flush = reinterpret_cast<XcbFlush>(dlsym(RTLD_DEFAULT, "xcb_flush"));
-  if (flush) flush(x11->connection());
+  if (connection && flush) flush(connection);
 #endif
 }
 
