@@ -1,0 +1,105 @@
+// The vesprel-convert command: exit codes, what it prints where, and "-" for
+// standard input and output.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RunShell.h"
+#include "ScratchFiles.h"
+
+namespace {
+
+const std::string kConvert = VESPREL_CONVERT_PATH;
+const std::string kUsageLine = "Usage: vesprel-convert INPUT OUTPUT\n";
+
+class ConvertCommandTest : public testing::Test {
+ protected:
+  ShellResult Run(const std::string& arguments, const std::string& input = "") {
+    return RunShell("cd " + dir.path() + " && " + kConvert + " " + arguments, input);
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(ConvertCommandTest, PrintsTheLineCountOnSuccess) {
+  WriteFile(dir / "in.txt", "a \r\nb");
+  const ShellResult result = Run("in.txt out.txt");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "Total Lines Processed = 2\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "a\r\nb\r\n");
+}
+
+struct CommandFailure {
+  const char* what;
+  std::string arguments;
+  int exit_code;
+  std::string report;
+};
+
+class CommandFailureTest : public ConvertCommandTest,
+                           public testing::WithParamInterface<CommandFailure> {};
+
+TEST_P(CommandFailureTest, PrintsTheReportOnStandardErrorAndExitsWithItsCode) {
+  WriteFile(dir / "in.txt", "a\n");
+  const ShellResult result = Run(GetParam().arguments);
+  EXPECT_EQ(result.exit_code, GetParam().exit_code);
+  EXPECT_EQ(result.err, GetParam().report + "\n");
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConvertCommand, CommandFailureTest,
+    testing::Values(
+        CommandFailure{"MissingInput", "missing.txt out.txt", 1, "Can NOT Open Input File"},
+        CommandFailure{"DirectoryAsInput", ". out.txt", 1, "Can NOT Open Input File"},
+        CommandFailure{"MissingDirectory", "in.txt none/out.txt", 2, "Can NOT Create Output File"},
+        CommandFailure{"DiskFull", "in.txt /dev/full", 4, "Can NOT Write Output File"},
+        CommandFailure{"MissingInputToStdout", "missing.txt -", 1, "Can NOT Open Input File"}),
+    [](const testing::TestParamInfo<CommandFailure>& info) { return info.param.what; });
+
+TEST_F(ConvertCommandTest, RejectsAWrongCallWithUsageAndExit64) {
+  for (const char* arguments : {"", "in.txt", "a b c", "-x in.txt out.txt", "--bogus", "--help x"}) {
+    const ShellResult result = Run(arguments);
+    EXPECT_EQ(result.exit_code, 64) << arguments;
+    EXPECT_NE(result.err.find(kUsageLine), std::string::npos) << arguments;
+    EXPECT_EQ(result.out, "") << arguments;
+  }
+}
+
+TEST_F(ConvertCommandTest, AnswersHelpAndVersion) {
+  const ShellResult help = Run("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind(kUsageLine, 0), 0u);
+  const ShellResult version = Run("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("vesprel-convert ", 0), 0u);
+}
+
+TEST_F(ConvertCommandTest, ReadsStandardInputAndWritesStandardOutput) {
+  const ShellResult into_file = Run("- out.txt", "x\t\ny");
+  EXPECT_EQ(into_file.exit_code, 0);
+  EXPECT_EQ(into_file.out, "Total Lines Processed = 2\n");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "x\r\ny\r\n");
+
+  // The converted bytes own standard output; the count goes to standard error.
+  const ShellResult from_file = Run("out.txt -");
+  EXPECT_EQ(from_file.exit_code, 0);
+  EXPECT_EQ(from_file.out, "x\r\ny\r\n");
+  EXPECT_EQ(from_file.err, "Total Lines Processed = 2\n");
+
+  const ShellResult through = Run("- -", "a \r\rb");
+  EXPECT_EQ(through.exit_code, 0);
+  EXPECT_EQ(through.out, "a\r\n\r\nb\r\n");
+  EXPECT_EQ(through.err, "Total Lines Processed = 3\n");
+}
+
+TEST_F(ConvertCommandTest, TakesNamesThatBeginWithADashAfterTwoDashes) {
+  WriteFile(dir / "-in.txt", "a\n");
+  const ShellResult result = Run("-- -in.txt -out.txt");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir / "-out.txt"), "a\r\n");
+}
+
+}  // namespace

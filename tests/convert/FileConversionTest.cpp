@@ -1,0 +1,210 @@
+// Converting named files: the results, and that nothing the user had is lost.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "FileConversion.h"
+#include "RunShell.h"
+#include "ScratchFiles.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+class FileConversionTest : public testing::Test {
+ protected:
+  std::int32_t Convert(const std::string& input, const std::string& output) {
+    return ConvertFile(input.c_str(), output.c_str());
+  }
+
+  ScratchDir dir;
+  const std::string in = dir / "in.txt";
+  const std::string out = dir / "out.txt";
+};
+
+TEST_F(FileConversionTest, ReplacesALongerOutputAndLeavesNoOtherFile) {
+  WriteFile(in, "a \nb\r\n");
+  WriteFile(out, "old content, longer than the new\n");
+  EXPECT_EQ(Convert(in, out), 2);
+  EXPECT_EQ(ReadFile(out), "a\r\nb\r\n");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
+}
+
+TEST_F(FileConversionTest, EmptyInputGivesAnEmptyOutput) {
+  WriteFile(in, "");
+  EXPECT_EQ(Convert(in, out), 0);
+  EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(ReadFile(out), "");
+}
+
+struct OpenFailure {
+  const char* what;
+  std::string input;  // relative to the scratch directory; "" stays empty
+  std::string output;
+  std::int32_t result;
+};
+
+class OpenFailureTest : public FileConversionTest, public testing::WithParamInterface<OpenFailure> {
+ protected:
+  std::string Path(const std::string& name) { return name.empty() ? "" : dir / name; }
+};
+
+TEST_P(OpenFailureTest, IsReportedAndTouchesNothing) {
+  const OpenFailure& failure = GetParam();
+  WriteFile(in, "text\n");
+  WriteFile(out, "kept");
+  ::mkdir((dir / "sub").c_str(), 0777);
+  EXPECT_EQ(Convert(Path(failure.input), Path(failure.output)), failure.result);
+  EXPECT_EQ(ReadFile(out), "kept");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt", "sub"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileConversion, OpenFailureTest,
+    testing::Values(OpenFailure{"MissingInput", "missing.txt", "out.txt", -1},
+                    OpenFailure{"MissingInputAndNewOutput", "missing.txt", "new.txt", -1},
+                    OpenFailure{"EmptyInputName", "", "out.txt", -1},
+                    OpenFailure{"DirectoryAsInput", "sub", "out.txt", -1},
+                    OpenFailure{"BothNamesEmpty", "", "", -1},
+                    OpenFailure{"EmptyOutputName", "in.txt", "", -2},
+                    OpenFailure{"DirectoryAsOutput", "in.txt", "sub", -2},
+                    OpenFailure{"MissingDirectory", "in.txt", "none/out.txt", -2},
+                    OpenFailure{"FileUsedAsDirectory", "in.txt", "out.txt/x", -2}),
+    [](const testing::TestParamInfo<OpenFailure>& info) { return info.param.what; });
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+TEST_F(FileConversionTest, FailuresLeaveNoDescriptorOpen) {
+  WriteFile(in, "a\n");
+  const int before = OpenDescriptorCount();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_EQ(Convert(in, dir / "none/out.txt"), -2);
+    ASSERT_EQ(Convert(dir.path(), out), -1);
+    ASSERT_EQ(Convert(in, "/dev/full"), -4);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  EXPECT_EQ(Convert(in, out), 1);
+}
+
+TEST_F(FileConversionTest, ConvertsAFileOntoItself) {
+  WriteFile(in, "a  \rb\t\n\nc");
+  EXPECT_EQ(Convert(in, in), 4);
+  EXPECT_EQ(ReadFile(in), "a\r\nb\r\n\r\nc\r\n");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt"}));
+}
+
+TEST_F(FileConversionTest, ReplacesWhatASymbolicLinkPointsToAndKeepsTheLink) {
+  WriteFile(in, "new\n");
+  WriteFile(dir / "target.txt", "old");
+  ASSERT_EQ(::symlink("target.txt", (dir / "link1").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink("dirlink/link1", (dir / "link2").c_str()), 0);  // a chain
+  ASSERT_EQ(::symlink("created.txt", (dir / "dangling").c_str()), 0);
+
+  EXPECT_EQ(Convert(in, dir / "link2"), 1);
+  EXPECT_EQ(ReadFile(dir / "target.txt"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link1"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link2"));
+
+  EXPECT_EQ(Convert(in, dir / "dangling"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
+  EXPECT_EQ(ReadFile(dir / "created.txt"), "new\r\n");
+
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  EXPECT_EQ(Convert(in, dir / "loop"), -2);
+}
+
+TEST_F(FileConversionTest, KeepsTheOwnerAndPermissionBitsOfTheFileItReplaces) {
+  WriteFile(in, "a\n");
+  WriteFile(out, "old");
+  ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 04751), 0);  // set after chown, which clears it
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(out.c_str(), &before), 0);
+  EXPECT_EQ(Convert(in, out), 1);
+  struct stat after {};
+  ASSERT_EQ(::stat(out.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a new file";
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST_F(FileConversionTest, GivesANewFileTheModeThatTheUmaskAllows) {
+  WriteFile(in, "a\n");
+  const mode_t old_umask = ::umask(027);
+  const std::int32_t result = Convert(in, out);
+  ::umask(old_umask);
+  EXPECT_EQ(result, 1);
+  struct stat info {};
+  ASSERT_EQ(::stat(out.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileConversionTest, WritesDevicesAndPipesDirectly) {
+  WriteFile(in, "a\nb\n");
+  EXPECT_EQ(Convert(in, "/dev/null"), 2);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  EXPECT_EQ(Convert(in, fifo), 2);
+  reader.join();
+  EXPECT_EQ(received, "a\r\nb\r\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(FileConversionTest, AFullDiskIsAWriteError) {
+  WriteFile(in, "a\n");
+  EXPECT_EQ(Convert(in, "/dev/full"), -4);
+}
+
+// A small file system that fills up part-way: -4, the old output stays, and
+// the temporary file is gone.
+TEST_F(FileConversionTest, AFullFileSystemKeepsTheOldOutput) {
+  const std::string small = dir / "small";
+  ::mkdir(small.c_str(), 0777);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  WriteFile(small + "/out.txt", "kept");
+  WriteFile(in, std::string(1 << 20, 'x') + "\n");
+  EXPECT_EQ(Convert(in, small + "/out.txt"), -4);
+  EXPECT_EQ(ReadFile(small + "/out.txt"), "kept");
+  EXPECT_EQ(std::filesystem::directory_iterator(small)->path().filename(), "out.txt");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small), {}), 1);
+  ::umount(small.c_str());
+}
+
+// Root may write any file, except an immutable one: the system, not the
+// permission bits, says whether the target can be written.
+TEST_F(FileConversionTest, AnImmutableTargetCannotBeCreatedEvenByRoot) {
+  WriteFile(in, "a\n");
+  WriteFile(out, "kept");
+  if (RunShell("chattr +i " + out).exit_code != 0) GTEST_SKIP() << "chattr +i does not work here";
+  const std::int32_t result = Convert(in, out);
+  RunShell("chattr -i " + out);
+  EXPECT_EQ(result, -2);
+  EXPECT_EQ(ReadFile(out), "kept");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
+}
+
+}  // namespace
