@@ -32,7 +32,8 @@ TEST_F(FaultInjectionTest, AReadErrorPartWayIsReportedAndKeepsTheOldOutput) {
   WriteFile(in, std::string(3 << 20, 'x'));  // several reads of 1 MiB: the second fails
   WriteFile(out, "kept");
   const ShellResult result =
-      RunShell("strace -qq -o /dev/null -P " + in +
+      // LeakSanitizer, in a sanitizer build, cannot work under ptrace.
+      RunShell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o /dev/null -P " + in +
                " -e trace=read -e inject=read:error=EIO:when=2 " + kConvert + " " + in + " " + out);
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.err, "Can NOT Read Input File\n");
