@@ -1,11 +1,14 @@
 #include "StreamConversion.h"
 
+#include <new>
+#include <system_error>
+
 #include "BackgroundWriter.h"
 #include "FdIo.h"
 
-ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
-  LineEndConverter converter(options.block_size, options.carry_memory);
-  BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock());
+namespace {
+
+ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWriter& writer) {
   ConversionStatus status = ConversionStatus::Converted;
   for (;;) {
     const ssize_t got = ReadSome(input_fd, converter.Block(), converter.BlockSize());
@@ -26,4 +29,19 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
     status = ConversionStatus::CannotWriteOutput;
   }
   return {status, converter.LineCount()};
+}
+
+}  // namespace
+
+ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
+  try {
+    LineEndConverter converter(options.block_size, options.carry_memory);
+    BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock());
+    return Pump(input_fd, converter, writer);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {  // no thread could be started
+  }
+  // Only the set-up allocates or starts a thread: without its buffers the
+  // output cannot be written at all.
+  return {ConversionStatus::CannotCreateOutput, 0};
 }

@@ -14,5 +14,6 @@ struct ConversionOptions {
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
-// Converted, CannotReadInput or CannotWriteOutput; closes neither descriptor.
+// Converted, CannotReadInput, CannotWriteOutput, or CannotCreateOutput when
+// its buffers or its writing thread cannot be had. Closes neither descriptor.
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});
