@@ -1,8 +1,9 @@
 #pragma once
 // Finds CR and LF together in 64 bytes at once: bit i of the mask is set when
 // byte i is 0x0D or 0x0A. SSE2 on x86-64 (always there), AVX2 where the
-// processor has it (chosen at run time: it took the scan of 1 GiB from 0.12 s
-// to 0.02 s), and a plain loop that the compiler vectorises elsewhere.
+// processor has it (chosen at run time: the search alone over 1 GiB took
+// 0.12 s with SSE2 and 0.02 s with AVX2, the whole conversion 10% less), and
+// a plain loop that the compiler vectorises elsewhere.
 
 #include <cstdint>
 
