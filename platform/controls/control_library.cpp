@@ -12,9 +12,6 @@ namespace {
 
 constexpr DWORD ShadeTypeMask = 0x000F;
 
-// Messages sent to the library's controls: their widgets do all the work.
-LRESULT ControlWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
 QWidget* MakeBitmapButton(const CONTROL_CREATE& create, QWidget* parent) {
   const QString text = QString::fromLatin1(create.text != nullptr ? create.text : "");
   return new BitmapButton(create.id, LoadButtonPicture(create.hInstance, create.id), text, parent);
@@ -26,7 +23,7 @@ QWidget* MakeShadeControl(const CONTROL_CREATE& create, QWidget* parent) {
 
 WNDCLASS ControlClass(LPCSTR name) {
   WNDCLASS wc;
-  wc.lpfnWndProc = ControlWindowProc;
+  wc.lpfnWndProc = DefWindowProc;  // the widgets do the controls' work
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = name;
   return wc;

@@ -48,14 +48,14 @@ std::vector<BYTE> PictureDib() {
 
 DialogItemTemplate LibraryControl(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy) {
   return {.x = x, .y = y, .cx = cx, .cy = cy, .id = id, .style = WS_CHILD | WS_VISIBLE | style,
-          .className = className, .text = {.name = "Button"}};
+          .className = className, .text = {.name = "Button"}, .extra = {}};
 }
 
 std::vector<BYTE> ShadedDialog() {
   DialogTemplate dialog{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-                        .x = 10, .y = 10, .cx = 142, .cy = 80,
+                        .x = 10, .y = 10, .cx = 142, .cy = 80, .menu = {},
                         .className = "BorDlg", .caption = "Shaded",
-                        .pointSize = 10, .faceName = "System"};
+                        .pointSize = 10, .faceName = "System", .items = {}};
   dialog.items = {
       LibraryControl("BorBtn", IDOK, WS_TABSTOP, 10, 50, 32, 20),
       LibraryControl("BorBtn", IDCANCEL, WS_TABSTOP, 55, 50, 32, 20),
