@@ -49,7 +49,15 @@ bool EditControl::fitsVisibleWidth(const QString& text) const {
 
 // The validator alone would upper-case too, but a validator that changes the
 // text clears the undo history at every key: give QLineEdit the capital.
+//
+// A text set wider than the field is kept, and then Qt's line control lets
+// the validator's refusals pass: refuse typed characters here.
 void EditControl::keyPressEvent(QKeyEvent* event) {
+  const bool typesCharacter = !event->text().isEmpty() && event->text().front().isPrint();
+  if (typesCharacter && !scrollsSideways_ && !hasSelectedText() && !fitsVisibleWidth(text())) {
+    event->accept();
+    return;
+  }
   const QString upper = upperCase_ ? UpperCaseLetters(event->text()) : event->text();
   if (upper == event->text()) {
     QLineEdit::keyPressEvent(event);

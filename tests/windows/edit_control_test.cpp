@@ -58,6 +58,19 @@ TEST_F(EditControlTest, TypingStopsWhenTheTextFillsTheVisibleWidth) {
   EXPECT_EQ(Field(ScrollingFieldId)->text(), many) << "ES_AUTOHSCROLL scrolls instead";
 }
 
+TEST_F(EditControlTest, TextSetWiderThanTheFieldIsKeptButTakesNoMoreTyping) {
+  const std::string wide(60, 'W');
+  SetWindowText(GetDlgItem(hDlg, UpperCaseFieldId), wide.c_str());
+  EXPECT_EQ(Text(UpperCaseFieldId), wide);
+  QLineEdit* field = Field(UpperCaseFieldId);
+  field->setFocus();
+  field->end(false);
+  QTest::keyClicks(field, QStringLiteral("ab"));
+  EXPECT_EQ(Text(UpperCaseFieldId), wide);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(Text(UpperCaseFieldId), std::string(59, 'W')) << "deleting still works";
+}
+
 TEST_F(EditControlTest, TextLimitAppliesBesidesTheWidth) {
   SendMessage(GetDlgItem(hDlg, UpperCaseFieldId), EM_LIMITTEXT, 3, 0);
   SendMessage(GetDlgItem(hDlg, ScrollingFieldId), EM_LIMITTEXT, 79, 0);
