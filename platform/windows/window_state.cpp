@@ -6,10 +6,8 @@
 
 namespace {
 
-void Activate(QWidget* window) {
-  window->raise();
-  window->activateWindow();
-}
+// Window managers raise the window they activate.
+void Activate(QWidget* window) { window->activateWindow(); }
 
 // Shows a top-level window without taking the activation from the active one.
 void ShowWithoutActivating(QWidget* window) {
