@@ -1,0 +1,177 @@
+// TFileDialog: the open form starts from "*.*" and lists every file, the save
+// form starts empty; OK writes the full path in lower case; Cancel leaves the
+// buffer; wild cards and directory names keep the dialog open; a path too
+// long for the buffer is refused with a message.
+#include "ModalDriver.h"
+#include "ProbeDialog.h"
+#include "TestResources.h"
+#include "framework/TApplication.h"
+#include "framework/TFileDialog.h"
+#include "windows/control_classes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QFileDialog* AsFileDialog(QWidget* modal) { return qobject_cast<QFileDialog*>(modal); }
+QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// The files (not directories) that the dialog lists now.
+QStringList ListedFiles(QFileDialog* dialog) {
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  QModelIndex root = model->index(dialog->directory().absolutePath());
+  QStringList files;
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    QModelIndex entry = model->index(row, 0, root);
+    if (!model->isDir(entry)) files << model->fileName(entry);
+  }
+  files.sort();
+  return files;
+}
+
+// Waits until the dialog shows this name and lists these files.
+ModalDriver::Step ExpectShown(const QString& name, const QStringList& files) {
+  return [name, files](QWidget* modal) {
+    QFileDialog* dialog = AsFileDialog(modal);
+    return dialog != nullptr && NameField(dialog)->text() == name && ListedFiles(dialog) == files;
+  };
+}
+
+// Enter is pressed from the event loop, after the step: what it opens (a
+// message box) is then driven by the next step.
+ModalDriver::Step TypeAndEnter(const QString& name) {
+  return [name](QWidget* modal) {
+    QFileDialog* dialog = AsFileDialog(modal);
+    if (dialog == nullptr) return false;
+    QLineEdit* field = NameField(dialog);
+    field->setText(name);
+    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+    return true;
+  };
+}
+
+ModalDriver::Step CancelIt() {
+  return [](QWidget* modal) {
+    QFileDialog* dialog = AsFileDialog(modal);
+    if (dialog == nullptr) return false;
+    dialog->reject();
+    return true;
+  };
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(directory.isValid());
+    QDir root(directory.path());
+    for (const char* name : {"ReadMe.TXT", "NOTES", "data.bin", "Sub/Inner.txt", "Sub/other.bin"}) {
+      root.mkpath(QFileInfo(root.filePath(name)).path());
+      QFile file(root.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QDir::setCurrent(directory.path());
+    home = QDir::currentPath();
+  }
+  void TearDown() override { QDir::setCurrent(startDirectory); }
+
+  // The full path of a name in the test directory, in lower case.
+  std::string LowerPath(const QString& name) const { return (home + u'/' + name).toLower().toStdString(); }
+
+  int Run(int form, std::vector<ModalDriver::Step> steps, PTWindowsObject parent = nullptr) {
+    ModalDriver driver(std::move(steps));
+    int result = application.ExecDialog(new TFileDialog(parent, form, buffer));
+    EXPECT_TRUE(driver.Finished());
+    return result;
+  }
+
+  TApplication application{"File Test", TestModule(), nullptr, nullptr, SW_SHOWNORMAL};
+  QString startDirectory = QDir::currentPath();
+  QTemporaryDir directory;
+  QString home;
+  char buffer[TFileDialog::PathBufferSize] = "";
+};
+
+TEST_F(FileDialogTest, OpenStartsFromEveryFileAndWritesTheLowerCasePath) {
+  std::strcpy(buffer, "*.*");
+  int result = Run(SD_FILEOPEN, {ExpectShown("*.*", {"NOTES", "ReadMe.TXT", "data.bin"}), TypeAndEnter("ReadMe.TXT")});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(buffer, LowerPath("readme.txt"));
+}
+
+TEST_F(FileDialogTest, SaveStartsEmptyAndTakesNewAndExistingNamesWithoutQuestion) {
+  for (const char* name : {"New Output", "data.bin", "NoSuchDir/x"}) {
+    SCOPED_TRACE(name);
+    buffer[0] = '\0';
+    int result = Run(SD_FILESAVE, {ExpectShown("", {"NOTES", "ReadMe.TXT", "data.bin"}), TypeAndEnter(name)});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(buffer, LowerPath(name));
+  }
+}
+
+TEST_F(FileDialogTest, CancelLeavesTheBuffer) {
+  struct Case {
+    int form;
+    const char* start;
+  } cases[] = {{SD_FILEOPEN, "*.*"}, {SD_FILESAVE, ""}};
+  for (const Case& c : cases) {
+    std::strcpy(buffer, c.start);
+    EXPECT_EQ(Run(c.form, {CancelIt()}), IDCANCEL);
+    EXPECT_STREQ(buffer, c.start);
+  }
+}
+
+TEST_F(FileDialogTest, WildCardsListAndDirectoriesAreEnteredWithoutClosing) {
+  std::strcpy(buffer, "*.*");
+  int result = Run(SD_FILEOPEN, {TypeAndEnter("*.txt"), ExpectShown("*.txt", {"ReadMe.TXT"}), TypeAndEnter("Sub"),
+                                 ExpectShown("", {"Inner.txt"}), TypeAndEnter("Inner.txt")});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(buffer, LowerPath("sub/inner.txt"));
+  // Listing a directory makes it the current directory.
+  EXPECT_EQ(QDir::currentPath(), home + "/Sub");
+}
+
+TEST_F(FileDialogTest, APathTooLongForTheBufferIsRefusedAndTheDialogStaysOpen) {
+  const int room = TFileDialog::PathBufferSize - 1 - static_cast<int>(home.size()) - 1;  // after home and '/'
+  ASSERT_GT(room, 1);
+  const QString longest(room, u'x');
+  const QString tooLong(room + 1, u'x');
+  std::vector<BoxSeen> boxes;
+  buffer[0] = '\0';
+  int result = Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), TypeAndEnter(longest)});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(buffer, LowerPath(longest));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "File Save As");
+  EXPECT_TRUE(boxes[0].text.contains(tooLong)) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains("79")) << boxes[0].text.toStdString();
+}
+
+TEST_F(FileDialogTest, TheParentWindowOwnsTheDialogAndIsDisabledMeanwhile) {
+  auto* parent = new ProbeDialog(nullptr, "EDIT_DIALOG", nullptr);
+  ASSERT_TRUE(parent->Create());
+  bool owned = false;
+  BOOL enabledMeanwhile = TRUE;
+  auto checkOwner = [&](QWidget* modal) {
+    owned = modal->parentWidget() == WidgetOfWindow(parent->HWindow);
+    enabledMeanwhile = IsWindowEnabled(parent->HWindow);
+    return true;
+  };
+  buffer[0] = '\0';
+  EXPECT_EQ(Run(SD_FILESAVE, {checkOwner, CancelIt()}, parent), IDCANCEL);
+  EXPECT_TRUE(owned);
+  EXPECT_FALSE(enabledMeanwhile);
+  EXPECT_TRUE(IsWindowEnabled(parent->HWindow));
+  delete parent;
+}
+
+}  // namespace
