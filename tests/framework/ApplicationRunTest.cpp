@@ -72,7 +72,10 @@ TEST_F(ApplicationRunTest, ClosingTheMainWindowEndsTheLoopWithStatusZero) {
   struct Case {
     const char* name;
     void (*command)(HWND);
-  } cases[] = {{"Cancel", PressCancel}, {"Close", Close}};
+  } cases[] = {{"Cancel", PressCancel},
+               {"Close", Close},
+               {"Esc", [](HWND window) { PressKey(window, Qt::Key_Escape); }},
+               {"Alt+F4", [](HWND window) { PressKey(window, Qt::Key_F4, Qt::AltModifier); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     destroyed = 0;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "framework/TDialog.h"
+#include "windows/control_classes.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -32,7 +35,15 @@ class ProbeDialog : public TDialog {
   Action AfterSetup;
 };
 
-// Actions: the commands of the OK and Cancel buttons, and the Close command.
+// Actions: the commands of the OK and Cancel buttons, the Close command, and
+// a key pressed in the active window.
 inline void PressOk(HWND window) { SendMessage(window, WM_COMMAND, IDOK, MAKELPARAM(0, BN_CLICKED)); }
 inline void PressCancel(HWND window) { SendMessage(window, WM_COMMAND, IDCANCEL, MAKELPARAM(0, BN_CLICKED)); }
 inline void Close(HWND window) { SendMessage(window, WM_CLOSE, 0, 0); }
+inline void PressKey(HWND window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* widget = WidgetOfWindow(window);
+  widget->activateWindow();
+  (void)QTest::qWaitForWindowActive(widget);
+  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : widget;
+  QTest::keyClick(target, key, modifiers);
+}
