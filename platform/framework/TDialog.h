@@ -24,15 +24,23 @@ class TDialog : public TWindowsObject {
   // meanwhile. Returns the result given to EndDialog, or a negative code.
   int Execute() override;
 
-  // Commands of IDOK and IDCANCEL (the command table binds them).
+  // The command of IDOK: when CanClose agrees, a modal dialog ends with
+  // IDOK; a modeless one is shut down as by Cancel.
   void Ok(TMessage& Msg);
+  // The command of IDCANCEL, without asking: a modal dialog ends with
+  // IDCANCEL; a modeless one destroys its window and deletes this object with
+  // its children, so nothing of it may be used when the handler returns.
   void Cancel(TMessage& Msg);
-  // WM_CLOSE: as Cancel, without asking.
+  // WM_CLOSE: as Cancel.
   virtual void WMClose(TMessage& Msg);
   // WM_QUERYENDSESSION: Msg.Result says whether the session may end.
   virtual void WMQueryEndSession(TMessage& Msg);
 
-  // The class that the dialog's window is registered under, and its record.
+  // The class that the dialog's window is registered under ("TDialog"), and
+  // its record: CS_HREDRAW | CS_VREDRAW, DefDlgProc, DLGWINDOWEXTRA window
+  // bytes, the module's instance, the system's application icon and arrow
+  // cursor, the brush COLOR_WINDOW + 1, no menu. GetWindowClass is called
+  // only when the class is not registered yet.
   virtual LPCSTR GetClassName();
   virtual void GetWindowClass(WNDCLASS& AWndClass);
 

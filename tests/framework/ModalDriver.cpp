@@ -48,7 +48,8 @@ ModalDriver::Step Answer(std::vector<BoxSeen>& seen, QMessageBox::StandardButton
   return [&seen, answer](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr) return false;
-    seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget() != nullptr});
+    seen.push_back(
+        {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget() != nullptr});
     if (QAbstractButton* button = box->button(answer)) {
       button->click();
     } else {

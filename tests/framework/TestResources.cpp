@@ -42,12 +42,12 @@ DialogTemplate Dialog(const char* className, const char* caption, std::vector<Di
   return dialog;
 }
 
-const std::vector<BYTE> editDialog =
-    WriteDialogTemplate(Dialog("", "Edit Dialog", {Edit(EditId), Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 60)}));
+const std::vector<BYTE> editDialog = WriteDialogTemplate(
+    Dialog("", "Edit Dialog", {Edit(EditId), Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 60)}));
 const std::vector<BYTE> buttonsDialog =
     WriteDialogTemplate(Dialog("", "Buttons Dialog", {Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 60)}));
-const std::vector<BYTE> classDialog =
-    WriteDialogTemplate(Dialog(TestClassName, "Class Dialog", {Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 60)}));
+const std::vector<BYTE> classDialog = WriteDialogTemplate(
+    Dialog(TestClassName, "Class Dialog", {Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 60)}));
 
 const RESOURCE resources[] = {
     {RT_DIALOG, 1, editDialog.data(), editDialog.size()},
