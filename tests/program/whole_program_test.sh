@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the real program in a real X server (Xvfb) and drives it with the
+# keyboard as a user would: Tab to the fields, type the two names, Enter,
+# dismiss the report, open and close About, Esc; then checks the output file
+# and the exit status. With SHOTS_DIR set, saves screenshots of the main
+# window, the report and the About dialog there.
+# Usage: whole_program_test.sh PATH/TO/vesprel
+set -euo pipefail
+program=$1
+main_caption='Vesprel - Line End Character Converter'
+
+work=$(mktemp -d /tmp/vesprel-program.XXXXXX)
+xvfb_pid= program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own.
+for n in $(seq 91 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+shot() { [ -z "${SHOTS_DIR:-}" ] || import -window "$1" "$SHOTS_DIR/$2.png"; }
+focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
+
+printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
+printf 'old content that is longer than the new' >"$work/out.txt"
+
+"$program" --any --arguments are ignored >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main=$(window "$main_caption") || fail "the main window did not appear"
+focus "$main"
+shot "$main" main-window-empty
+# The focus starts on OK; three Tabs reach the input field.
+xdotool key Tab Tab Tab
+xdotool type --delay 20 "$work/in.txt"
+xdotool key Tab
+xdotool type --delay 20 "$work/out.txt"
+sleep 0.3
+shot "$main" main-window
+xdotool key Return
+
+report=$(window 'Conversion Complete') || fail "no report after Enter"
+sleep 0.3
+shot "$report" report
+focus "$report"
+xdotool key Return
+sleep 0.5
+
+expected=$(printf 'one\r\ntwo\r\nthree\r\n\r\nlast\r\n' | od -An -tx1)
+actual=$(od -An -tx1 "$work/out.txt")
+[ "$expected" = "$actual" ] || fail "output differs: $actual"
+
+# Tab from the output field: Cancel, then About; Enter presses the focused button.
+focus "$main"
+xdotool key Tab Tab Return
+about=$(window 'About Vesprel') || fail "About did not open"
+sleep 0.3
+shot "$about" about
+focus "$about"
+xdotool key Return
+sleep 0.5
+
+focus "$main"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "the whole program behaved as expected"

@@ -1,0 +1,109 @@
+// The OK command: converts the files named in the fields under the wait
+// cursor and reports the outcome in one box owned by the main window; the
+// cursor is the one from before by the time the box shows and afterwards.
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+namespace {
+
+class ConversionCommandTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(directory.isValid());
+  }
+
+  QString PathOf(const char* name) const { return QDir(directory.path()).filePath(name); }
+
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  // Presses OK with these field texts; returns the box it showed, and checks
+  // that the arrow cursor shown before is back while the box is up.
+  BoxSeen PressOk(const QString& input, const QString& output) {
+    SetFieldText(ID_INPUT_FILE_NAME, input);
+    SetFieldText(ID_OUTPUT_FILE_NAME, output);
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    HCURSOR duringBox = nullptr;
+    std::vector<BoxSeen> boxes;
+    auto answer = Answer(boxes, QMessageBox::Ok);
+    CommandWith(IDOK, {[&](QWidget* modal) {
+                  duringBox = SetCursor(arrow);
+                  return answer(modal);
+                }});
+    EXPECT_EQ(duringBox, arrow);
+    EXPECT_EQ(SetCursor(arrow), arrow);
+    return boxes.size() == 1 ? boxes[0] : BoxSeen{};
+  }
+
+  QTemporaryDir directory;
+};
+
+BoxSeen Failure(const char* text) { return {"System Error", text, QMessageBox::Critical, QMessageBox::Ok, true}; }
+BoxSeen Success(const char* text) {
+  return {"Conversion Complete", text, QMessageBox::Information, QMessageBox::Ok, true};
+}
+
+TEST_F(ConversionCommandTest, ReportsEachOutcomeAndTouchesNoOutputOnFailure) {
+  Write(PathOf("in.txt"), "a \t\r\nb\rc\n\nd");
+  Write(PathOf("keep.txt"), "kept");
+  QDir(directory.path()).mkdir("folder");
+  struct Case {
+    const char* input;
+    const char* output;
+    BoxSeen box;
+  } cases[] = {
+      {"", "keep.txt", Failure("Can NOT Open Input File")},
+      {"missing.txt", "keep.txt", Failure("Can NOT Open Input File")},
+      {"in.txt", "", Failure("Can NOT Create Output File")},
+      {"", "", Failure("Can NOT Open Input File")},
+      {"in.txt", "folder", Failure("Can NOT Create Output File")},
+      {"in.txt", "no-such-dir/out.txt", Failure("Can NOT Create Output File")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " -> " + c.output);
+    QString input = *c.input ? PathOf(c.input) : QString();
+    QString output = *c.output ? PathOf(c.output) : QString();
+    EXPECT_EQ(PressOk(input, output), c.box);
+    EXPECT_EQ(Read(PathOf("keep.txt")), "kept");
+  }
+}
+
+TEST_F(ConversionCommandTest, ConvertsTheNamedFilesWhateverTheirLetterCaseInTheFields) {
+  Write(PathOf("In.txt"), "a \t\r\nb\rc\n\nd");
+  Write(PathOf("out.txt"), "an old and longer content");
+  // The fields show capitals; the names are matched to the files there.
+  EXPECT_EQ(PressOk(PathOf("In.txt"), PathOf("out.txt")), Success("Total Lines Processed = 5"));
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("In.txt").toUpper());
+  EXPECT_EQ(Read(PathOf("out.txt")), "a\r\nb\r\nc\r\n\r\nd\r\n");
+  // Again, with a new output file: created under the name as it stands.
+  EXPECT_EQ(PressOk(PathOf("in.txt"), PathOf("new.txt")), Success("Total Lines Processed = 5"));
+  EXPECT_EQ(Read(PathOf("NEW.TXT")), "a\r\nb\r\nc\r\n\r\nd\r\n");
+}
+
+TEST_F(ConversionCommandTest, AnEmptyInputGivesTheCountZeroAndAnEmptyOutput) {
+  Write(PathOf("empty"), "");
+  Write(PathOf("out"), "old");
+  EXPECT_EQ(PressOk(PathOf("empty"), PathOf("out")), Success("Total Lines Processed = 0"));
+  EXPECT_EQ(Read(PathOf("out")), "");
+}
+
+TEST_F(ConversionCommandTest, AFailedWriteIsReportedAsSuch) {
+  Write(PathOf("in"), "line\n");
+  EXPECT_EQ(PressOk(PathOf("in"), "/dev/full"), Failure("Can NOT Write Output File"));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Names are matched to files without regard to letter case, component by
+// component; what matches nothing, or several entries and none exactly,
+// stays as it stands.
+#include "FileNameMatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileNameMatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(directory.isValid());
+    for (const char* name : {"x/ReadMe.txt", "x/Sub/Data.bin", "Twins/a.txt", "Twins/A.txt", "Straße/Über.txt"}) {
+      const QString path = QString::fromStdString(root() + "/" + name);
+      QDir().mkpath(QFileInfo(path).path());
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  std::string root() const { return directory.path().toStdString(); }
+
+  QTemporaryDir directory;
+};
+
+TEST_F(FileNameMatchTest, MatchesEachComponentWithoutRegardToCase) {
+  struct Case {
+    std::string name, expected;
+  } cases[] = {
+      {"/X/README.TXT", "/x/ReadMe.txt"},
+      {"/x/ReadMe.txt", "/x/ReadMe.txt"},
+      {"/X/SUB/DATA.BIN", "/x/Sub/Data.bin"},
+      {"/X/NEW.TXT", "/x/NEW.TXT"},                 // a new file keeps the name as given
+      {"/X/NOSUCH/README.TXT", "/x/NOSUCH/README.TXT"},
+      {"/TWINS/A.txt", "/Twins/A.txt"},             // an exact match wins
+      {"/TWINS/a.TXT", "/Twins/a.TXT"},             // two matches, none exact: as it stands
+      {"/STRASSE/ÜBER.TXT", "/STRASSE/ÜBER.TXT"},   // no entry folds to this
+      {"/STRAßE/ÜBER.TXT", "/Straße/Über.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MatchFileName(root() + c.name), root() + c.expected);
+  }
+}
+
+TEST_F(FileNameMatchTest, RelativeNamesAreMatchedFromTheCurrentDirectory) {
+  const QString start = QDir::currentPath();
+  QDir::setCurrent(directory.path());
+  EXPECT_EQ(MatchFileName("X/README.TXT"), "x/ReadMe.txt");
+  EXPECT_EQ(MatchFileName("./X/../X/README.TXT"), "./x/../x/ReadMe.txt");
+  EXPECT_EQ(MatchFileName(""), "");
+  QDir::setCurrent(start);
+}
+
+}  // namespace

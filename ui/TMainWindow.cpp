@@ -1,0 +1,56 @@
+#include "TMainWindow.h"
+
+#include "TAbout_DialogDlg.h"
+#include "controls/control_library.h"
+#include "framework/TApplication.h"
+#include "framework/TFileDialog.h"
+
+#include <cstring>
+
+const TResponseTable<TMainWindow> TMainWindow::ResponseTable{
+    &TDialog::ResponseTable,
+    {
+        {ID_FIRST + ID_ABOUT, &TMainWindow::TMainWindowAboutButton},
+        {ID_FIRST + IDOK, &TMainWindow::Ok},
+        {ID_FIRST + ID_SELECT_INPUT_FILE, &TMainWindow::TMainWindowSelectInputFile},
+        {ID_FIRST + ID_SELECT_OUTPUT_FILE, &TMainWindow::TMainWindowSelectOutputFile},
+        {ID_FIRST + IDCANCEL, &TMainWindow::Cancel},
+    }};
+
+TMainWindow::TMainWindow(PTWindowsObject AParent, LPCSTR ATitle) : TDialog(AParent, ATitle) {
+  EditInputFileName = new TEdit(this, ID_INPUT_FILE_NAME, FILE_NAME_SIZE);
+  EditOutputFileName = new TEdit(this, ID_OUTPUT_FILE_NAME, FILE_NAME_SIZE);
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::TMainWindowSelectInputFile(TMessage& Msg) {
+  if (Msg.LP.Hi != BN_CLICKED) return;
+  std::strcpy(Input_File_Name, "*.*");
+  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILEOPEN, Input_File_Name)) == IDOK)
+    EditInputFileName->SetText(Input_File_Name);
+}
+
+void TMainWindow::TMainWindowSelectOutputFile(TMessage& Msg) {
+  if (Msg.LP.Hi != BN_CLICKED) return;
+  Output_File_Name[0] = '\0';
+  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILESAVE, Output_File_Name)) == IDOK)
+    EditOutputFileName->SetText(Output_File_Name);
+}
+
+// Closes the window at once, without a question; the object is gone when
+// this returns, and the program ends.
+void TMainWindow::Cancel(TMessage& Msg) {
+  if (Msg.LP.Hi != BN_CLICKED) return;
+  TDialog::Cancel(Msg);
+}
+
+LPCSTR TMainWindow::GetClassName() { return "BorDlg_01"; }
+
+// The dialog defaults, drawn by the control library and with the program's
+// icon, which the minimised window shows.
+void TMainWindow::GetWindowClass(WNDCLASS& AWndClass) {
+  TDialog::GetWindowClass(AWndClass);
+  AWndClass.lpfnWndProc = BWCCDefDlgProc;
+  AWndClass.hIcon = LoadIcon(GetApplication()->hInstance, MAKEINTRESOURCE(ID_MAIN_ICON));
+}

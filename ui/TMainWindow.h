@@ -1,0 +1,44 @@
+// Vesprel's main window: a modeless dialog from the template "Main_Dialog"
+// with the two file-name fields, the two file-name buffers and the commands of
+// its five buttons. Closing it ends the program.
+#pragma once
+
+#include "framework/TDialog.h"
+#include "framework/TEdit.h"
+
+// Control IDs of the main window's template.
+constexpr int ID_SELECT_INPUT_FILE = 101;
+constexpr int ID_SELECT_OUTPUT_FILE = 102;
+constexpr int ID_INPUT_FILE_NAME = 104;
+constexpr int ID_OUTPUT_FILE_NAME = 105;
+constexpr int ID_ABOUT = 501;
+constexpr int ID_MAIN_ICON = 601;
+
+// Room for a path of at most 79 characters and its NUL.
+constexpr int FILE_NAME_SIZE = 80;
+
+class TMainWindow : public TDialog {
+ public:
+  TMainWindow(PTWindowsObject AParent, LPCSTR ATitle);
+  ~TMainWindow() override;
+
+  PTEdit EditInputFileName;
+  PTEdit EditOutputFileName;
+
+  void TMainWindowAboutButton(TMessage& Msg);
+  void Ok(TMessage& Msg);
+  void TMainWindowSelectInputFile(TMessage& Msg);
+  void TMainWindowSelectOutputFile(TMessage& Msg);
+  void Cancel(TMessage& Msg);
+
+  char Input_File_Name[FILE_NAME_SIZE];
+  char Output_File_Name[FILE_NAME_SIZE];
+
+  void GetWindowClass(WNDCLASS& AWndClass) override;
+  LPCSTR GetClassName() override;
+
+  long ProcessFile();
+
+  static const TResponseTable<TMainWindow> ResponseTable;
+  const TResponseTableBase& GetResponseTable() const override { return ResponseTable; }
+};
