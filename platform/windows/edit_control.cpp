@@ -24,19 +24,31 @@ EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit)
 
 QValidator::State EditControlValidator::validate(QString& text, int&) const {
   if (edit_->upperCase()) text = UpperCaseLetters(text);
+  if (!edit_->fitsTextLimit(text)) return Invalid;
   if (!edit_->scrollsSideways() && !edit_->fitsVisibleWidth(text)) return Invalid;
   return Acceptable;
 }
 
 EditControl::EditControl(DWORD style, QWidget* parent)
-    : QLineEdit(parent), upperCase_(style & ES_UPPERCASE), scrollsSideways_(style & ES_AUTOHSCROLL) {
+    : QLineEdit(parent),
+      upperCase_(style & ES_UPPERCASE),
+      scrollsSideways_(style & ES_AUTOHSCROLL),
+      byteLimit_(kLargestTextLimit) {
   setFrame(style & WS_BORDER);
-  if (upperCase_ || !scrollsSideways_) setValidator(new EditControlValidator(this));
+  setValidator(new EditControlValidator(this));
 }
 
 void EditControl::setControlText(const QString& text) { setText(upperCase_ ? UpperCaseLetters(text) : text); }
 
-void EditControl::setTextLimit(int limit) { setMaxLength(limit > 0 ? limit : kLargestTextLimit); }
+void EditControl::setTextLimit(int limit) {
+  byteLimit_ = limit > 0 ? limit : kLargestTextLimit;
+  setMaxLength(byteLimit_);
+}
+
+// Programs keep the text in byte buffers of the limit's size (plus a NUL), as
+// UTF-8: counting bytes, not characters, means a text within the limit always
+// fits such a buffer whole and is never cut into another name.
+bool EditControl::fitsTextLimit(const QString& text) const { return text.toUtf8().size() <= byteLimit_; }
 
 bool EditControl::fitsVisibleWidth(const QString& text) const {
   QStyleOptionFrame option;

@@ -30,8 +30,10 @@ class EditControl : public QLineEdit {
   // Sets the whole text as the program gives it: upper-cased when the style
   // says so, kept even when wider than the field.
   void setControlText(const QString& text);
-  // EM_LIMITTEXT: 0 gives the largest limit.
+  // EM_LIMITTEXT: the most bytes the text may take in UTF-8; 0 gives the
+  // largest limit.
   void setTextLimit(int limit);
+  bool fitsTextLimit(const QString& text) const;
   // Whether `text` fits into the visible width.
   bool fitsVisibleWidth(const QString& text) const;
 
@@ -41,6 +43,7 @@ class EditControl : public QLineEdit {
  private:
   bool upperCase_;
   bool scrollsSideways_;
+  int byteLimit_;
 };
 
 // The text with its letters turned into capitals one by one (never longer).

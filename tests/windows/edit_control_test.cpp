@@ -80,6 +80,18 @@ TEST_F(EditControlTest, TextLimitAppliesBesidesTheWidth) {
   EXPECT_EQ(Text(ScrollingFieldId), std::string(79, 'x'));
 }
 
+// The limit counts the bytes of the text in UTF-8, so a text within it fits a
+// byte buffer of that size whole.
+TEST_F(EditControlTest, TextLimitCountsBytes) {
+  SendMessage(GetDlgItem(hDlg, ScrollingFieldId), EM_LIMITTEXT, 5, 0);
+  QLineEdit* field = Field(ScrollingFieldId);
+  field->setFocus();
+  for (int i = 0; i < 3; ++i)
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+  QTest::keyClicks(field, QStringLiteral("xy"));
+  EXPECT_EQ(Text(ScrollingFieldId), "\u00e9\u00e9x");
+}
+
 TEST_F(EditControlTest, GetWindowTextCutsToTheBuffer) {
   SetWindowText(GetDlgItem(hDlg, ScrollingFieldId), "abcdefgh");
   char small[5] = "####";
