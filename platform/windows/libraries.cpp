@@ -15,6 +15,7 @@ HINSTANCE const kFileNotFound = reinterpret_cast<HINSTANCE>(std::uintptr_t{2});
 struct TableEntry {
   LIBRARY library;
   int loads = 0;
+  bool missing = false;
   HINSTANCE__ instance;  // the library's handle; it holds no resources of a module
 };
 
@@ -48,7 +49,7 @@ TableEntry* EntryOf(HINSTANCE handle) {
 }  // namespace
 
 bool RegisterLibrary(const LIBRARY& library) {
-  Table().push_back(TableEntry{library, 0, {}});
+  Table().push_back(TableEntry{library, 0, false, {}});
   return true;
 }
 
@@ -57,9 +58,13 @@ int LibraryLoadCount(LPCSTR fileName) {
   return entry ? entry->loads : 0;
 }
 
+void SetLibraryMissing(LPCSTR fileName, bool missing) {
+  if (TableEntry* entry = EntryNamed(fileName)) entry->missing = missing;
+}
+
 HINSTANCE LoadLibrary(LPCSTR libraryName) {
   TableEntry* entry = EntryNamed(libraryName);
-  if (!entry) return kFileNotFound;
+  if (!entry || entry->missing) return kFileNotFound;
   if (entry->loads++ == 0 && entry->library.attach) entry->library.attach();
   return &entry->instance;
 }

@@ -15,3 +15,6 @@ struct LIBRARY {
 bool RegisterLibrary(const LIBRARY& library);
 // How many loads of the library are held now (0 when not loaded or unknown).
 int LibraryLoadCount(LPCSTR fileName);
+// Makes loads of the library fail, as when its file is missing, or work again.
+// For trying a program without one of its libraries.
+void SetLibraryMissing(LPCSTR fileName, bool missing);

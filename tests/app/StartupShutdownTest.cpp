@@ -71,4 +71,17 @@ TEST(StartupShutdownTest, AMissingMainTemplateIsReportedAndEndsWithStatusMinusTh
   EXPECT_EQ(LibraryLoadCount(ControlLibrary::FileName), 0);
 }
 
+TEST(StartupShutdownTest, AFailedLibraryLoadShowsOneBoxAndTheProgramGoesOn) {
+  SetLibraryMissing(ControlLibrary::FileName, true);
+  std::vector<BoxSeen> boxes;
+  ModalDriver driver({Answer(boxes, QMessageBox::Ok)});
+  OnMainWindow end([](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+  EXPECT_EQ(RunProgram(ModuleInstance(ProgramResources)), 0);
+  SetLibraryMissing(ControlLibrary::FileName, false);
+  EXPECT_TRUE(end.done);
+  EXPECT_EQ(boxes, (std::vector<BoxSeen>{{"System Error", "Unable to load Borland Controls", QMessageBox::Critical,
+                                          QMessageBox::Ok, false}}));
+  EXPECT_EQ(LibraryLoadCount(ControlLibrary::FileName), 0);
+}
+
 }  // namespace
