@@ -1,5 +1,6 @@
 #include "TestResources.h"
 
+#include "TestTemplates.h"
 #include "windows/dialog_template.h"
 #include "windows/resources.h"
 
@@ -8,15 +9,7 @@
 namespace {
 
 DialogItemTemplate Control(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy) {
-  DialogItemTemplate item;
-  item.className = className;
-  item.id = id;
-  item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  return item;
+  return ControlItem(className, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, y, cx, cy);
 }
 
 DialogItemTemplate Button(WORD id, const char* text, WORD x) {
@@ -28,18 +21,8 @@ DialogItemTemplate Button(WORD id, const char* text, WORD x) {
 DialogItemTemplate Edit(WORD id) { return Control("EDIT", id, WS_BORDER | ES_AUTOHSCROLL, 10, 10, 150, 12); }
 
 DialogTemplate Dialog(const char* className, const char* caption, std::vector<DialogItemTemplate> items) {
-  DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  dialog.x = 10;
-  dialog.y = 10;
-  dialog.cx = 180;
-  dialog.cy = 60;
-  dialog.className = className;
-  dialog.caption = caption;
-  dialog.pointSize = 10;
-  dialog.faceName = "System";
-  dialog.items = std::move(items);
-  return dialog;
+  return DialogOf(caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 10, 10, 180, 60,
+                  std::move(items), className);
 }
 
 const std::vector<BYTE> editDialog = WriteDialogTemplate(

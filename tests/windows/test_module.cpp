@@ -1,5 +1,6 @@
 #include "test_module.h"
 
+#include "TestTemplates.h"
 #include "windows/dialog_template.h"
 #include "windows/module_resources.h"
 
@@ -12,50 +13,26 @@ namespace {
 constexpr DWORD ChildVisible = WS_CHILD | WS_VISIBLE;
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT;
 
-DialogItemTemplate Item(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy,
-                        const char* text) {
-  DialogItemTemplate item;
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  item.id = id;
-  item.style = style;
-  item.className = className;
-  item.text.name = text;
-  return item;
-}
-
 DialogTemplate Dialog(const char* caption, DWORD style, std::vector<DialogItemTemplate> items,
                       const char* className = "") {
-  DialogTemplate dialog;
-  dialog.style = style;
-  dialog.x = dialog.y = 18;
-  dialog.cx = 230;
-  dialog.cy = 124;
-  dialog.className = className;
-  dialog.caption = caption;
-  dialog.pointSize = 10;
-  dialog.faceName = "System";
-  dialog.items = std::move(items);
-  return dialog;
+  return DialogOf(caption, style, 18, 18, 230, 124, std::move(items), className);
 }
 
-DialogItemTemplate OkButton() { return Item("BUTTON", IDOK, ChildVisible | WS_TABSTOP, 99, 97, 32, 20, "OK"); }
+DialogItemTemplate OkButton() { return ControlItem("BUTTON", IDOK, ChildVisible | WS_TABSTOP, 99, 97, 32, 20, "OK"); }
 
 DialogTemplate TestDialog() {
-  DialogItemTemplate icon = Item("STATIC", IconControlId, ChildVisible | SS_ICON, 15, 8, 16, 16, "");
+  DialogItemTemplate icon = ControlItem("STATIC", IconControlId, ChildVisible | SS_ICON, 15, 8, 16, 16, "");
   icon.text.isOrdinal = true;
   icon.text.ordinal = IconId;
   return Dialog("Test Dialog", DialogStyle,
-                {Item("STATIC", 0xFFFF, ChildVisible | WS_GROUP | SS_RIGHT, 8, 46, 40, 8, "Name:"),
+                {ControlItem("STATIC", 0xFFFF, ChildVisible | WS_GROUP | SS_RIGHT, 8, 46, 40, 8, "Name:"),
                  OkButton(),
-                 Item("EDIT", UpperCaseFieldId, ChildVisible | WS_BORDER | WS_TABSTOP | ES_UPPERCASE, 56, 42, 165, 12, ""),
-                 Item("EDIT", ScrollingFieldId, ChildVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 62, 165, 12, ""),
-                 Item("BUTTON", IDCANCEL, ChildVisible | WS_TABSTOP, 175, 97, 32, 20, "Cancel"),
+                 ControlItem("EDIT", UpperCaseFieldId, ChildVisible | WS_BORDER | WS_TABSTOP | ES_UPPERCASE, 56, 42, 165, 12, ""),
+                 ControlItem("EDIT", ScrollingFieldId, ChildVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 62, 165, 12, ""),
+                 ControlItem("BUTTON", IDCANCEL, ChildVisible | WS_TABSTOP, 175, 97, 32, 20, "Cancel"),
                  icon,
-                 Item("BUTTON", HiddenButtonId, WS_CHILD | WS_TABSTOP, 0, 0, 20, 10, "Hidden"),
-                 Item("BUTTON", NoTabStopButtonId, ChildVisible, 23, 97, 32, 20, "No stop")});
+                 ControlItem("BUTTON", HiddenButtonId, WS_CHILD | WS_TABSTOP, 0, 0, 20, 10, "Hidden"),
+                 ControlItem("BUTTON", NoTabStopButtonId, ChildVisible, 23, 97, 32, 20, "No stop")});
 }
 
 // A 32 x 32 icon of 16 colours with an all-zero mask.
@@ -98,7 +75,7 @@ Module MakeModule() {
         "VISIBLE_DIALOG");
   m.Add(RT_DIALOG, 12,
         WriteDialogTemplate(Dialog("Knob", DialogStyle,
-                                   {Item(KnobClassName, KnobId, ChildVisible | WS_TABSTOP | 0x5, 10, 10, 40, 16, "Knob"),
+                                   {ControlItem(KnobClassName, KnobId, ChildVisible | WS_TABSTOP | 0x5, 10, 10, 40, 16, "Knob"),
                                     OkButton()})),
         "KNOB_DIALOG");
   m.Add(RT_DIALOG, 13, WriteDialogTemplate(Dialog("Classed", DialogStyle, {OkButton()}, ClassedDialogClassName)),
@@ -107,7 +84,7 @@ Module MakeModule() {
   m.Add(RT_DIALOG, 15, WriteDialogTemplate(Dialog("Foreign", DialogStyle, {OkButton()}, "No_Such_Class")),
         "FOREIGN_CLASS");
   m.Add(RT_DIALOG, 16,
-        WriteDialogTemplate(Dialog("Odd", DialogStyle, {OkButton(), Item("No_Such_Control", 5, ChildVisible, 0, 0, 9, 9, "")})),
+        WriteDialogTemplate(Dialog("Odd", DialogStyle, {OkButton(), ControlItem("No_Such_Control", 5, ChildVisible, 0, 0, 9, 9, "")})),
         "ODD_CONTROL");
   m.Add(RT_ICON, IconId, IconDib());
   m.module = {m.resources, m.names};

@@ -1,5 +1,5 @@
-// The windowing tests need a widget application; they run on the offscreen
-// platform unless told otherwise.
+// The GUI tests run inside a widget application, on the offscreen platform
+// unless told otherwise (test discovery included).
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,33 @@
+// The blank-run searches agree with plain byte loops, for runs of any length
+// and wherever the one non-blank byte falls.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "BlankScan.h"
+
+namespace {
+
+TEST(BlankScan, FindsTheEndsOfRunsLikeAByteLoop) {
+  std::mt19937 random(11);
+  const std::string blanks = " \t\v\f";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 100, ' ');
+    for (char& c : text) c = random() % 30 == 0 ? "x\n\r\0"[random() % 4] : blanks[random() % 4];
+    const std::string padded = text + std::string(16, 'p');  // SkipBlanks may look past the end
+    const char* begin = padded.data();
+    const char* end = begin + text.size();
+
+    const char* first = begin;
+    while (first < end && IsBlank(*first)) ++first;
+    ASSERT_EQ(SkipBlanks(begin, end), first) << "round " << round;
+
+    const char* kept = end;
+    while (kept > begin && IsBlank(kept[-1])) --kept;
+    ASSERT_EQ(TrimmedEnd(begin, end), kept) << "round " << round;
+  }
+}
+
+}  // namespace
