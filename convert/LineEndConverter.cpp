@@ -4,23 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "BlankScan.h"
 #include "LineEndMask.h"
 
 namespace {
 
-// Tab, vertical tab, form feed and space: the white space a line loses at its
-// end. CR and LF never get into a line; NUL and 0x80..0xFF are content.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Where the line [line, end) ends once its trailing blanks are cut.
-const char* TrimmedEnd(const char* line, const char* end) {
-  while (end > line && IsBlank(end[-1])) --end;
-  return end;
-}
 
 }  // namespace
 
@@ -42,8 +31,7 @@ bool LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
   }
   if (!carry_.Empty()) {
     // Blanks carried from the last block: what follows them decides.
-    const char* next = begin;
-    while (next < end && IsBlank(*next)) ++next;
+    const char* const next = SkipBlanks(begin, end);
     if (next == end) return carry_.Append(begin, end - begin);
     if (IsLineEnd(*next)) {
       carry_.Clear();  // trailing: the line end comes next

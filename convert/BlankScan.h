@@ -1,0 +1,55 @@
+#pragma once
+// Runs of blanks (tab, vertical tab, form feed, space: the white space a line
+// loses at its end), found 16 bytes at a time where a run is long. A block of
+// nothing but blanks was walked byte by byte at about 1 GB/s before; this
+// keeps inputs with runs of megabytes of blanks near the speed of others.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// CR and LF never get into a line; NUL and 0x80..0xFF are content.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Bit i set when byte i of the 16 at `bytes` is a blank.
+inline std::uint32_t BlankMask16(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i hit = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\v')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
+#else
+  std::uint32_t mask = 0;
+  for (int i = 0; i < 16; ++i) mask |= std::uint32_t{IsBlank(bytes[i])} << i;
+  return mask;
+#endif
+}
+
+// The first byte of [begin, end) that is not a blank, or `end`. May read up to
+// 15 bytes past `end`.
+inline const char* SkipBlanks(const char* begin, const char* end) {
+  for (const char* piece = begin; piece < end; piece += 16) {
+    const std::uint32_t others = ~BlankMask16(piece) & 0xFFFF;
+    if (others != 0) return std::min(end, piece + std::countr_zero(others));
+  }
+  return end;
+}
+
+// Where the line [line, end) ends once its trailing blanks are cut. Most lines
+// end in none or a few, so a byte loop comes first; never reads before `line`.
+inline const char* TrimmedEnd(const char* line, const char* end) {
+  for (int i = 0; i < 16; ++i, --end) {
+    if (end == line || !IsBlank(end[-1])) return end;
+  }
+  for (; end - line >= 16; end -= 16) {
+    const std::uint32_t others = ~BlankMask16(end - 16) & 0xFFFF;
+    if (others != 0) return end - 16 + (32 - std::countl_zero(others));
+  }
+  while (end > line && IsBlank(end[-1])) --end;
+  return end;
+}
