@@ -2,7 +2,9 @@
 #include "windows/control_classes.h"
 #include "windows/window_record.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -14,6 +16,17 @@ QMessageBox::Icon IconOfStyle(UINT style) {
     case MB_ICONINFORMATION: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
   }
+}
+
+// A box is at least as wide as its caption needs, so the title bar shows the
+// caption whole: QMessageBox sizes itself by its text alone.
+void MakeRoomForCaption(QMessageBox& box) {
+  constexpr int kTitleBarButtonsRoom = 120;
+  auto* layout = qobject_cast<QGridLayout*>(box.layout());
+  if (!layout) return;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), 0, 1,
+                  layout->columnCount());
 }
 
 bool AsksYesOrNo(UINT style) { return (style & MB_TYPEMASK) == MB_YESNO; }
@@ -28,6 +41,7 @@ int MessageBox(HWND hwndOwner, LPCSTR text, LPCSTR caption, UINT style) {
                   WidgetOfWindow(owner));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  MakeRoomForCaption(box);
 
   const bool disableOwner = owner && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);

@@ -3,16 +3,17 @@
 # keyboard as a user would: Tab to the fields, type the two names, Enter,
 # dismiss the report, open and close About, Esc; then checks the output file
 # and the exit status. With SHOTS_DIR set, saves screenshots of the main
-# window, the report and the About dialog there.
+# window, the report and the About dialog there, framed by a window manager.
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$1
 main_caption='Vesprel - Line End Character Converter'
 
 work=$(mktemp -d /tmp/vesprel-program.XXXXXX)
-xvfb_pid= program_pid=
+xvfb_pid= program_pid= wm_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -29,12 +30,18 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
+if [ -n "${SHOTS_DIR:-}" ]; then
+  openbox >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+fi
+
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-shot() { [ -z "${SHOTS_DIR:-}" ] || import -window "$1" "$SHOTS_DIR/$2.png"; }
+shot() { [ -z "${SHOTS_DIR:-}" ] || import -frame -window "$1" "$SHOTS_DIR/$2.png"; }
 focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
@@ -45,7 +52,6 @@ program_pid=$!
 
 main=$(window "$main_caption") || fail "the main window did not appear"
 focus "$main"
-shot "$main" main-window-empty
 # The focus starts on OK; three Tabs reach the input field.
 xdotool key Tab Tab Tab
 xdotool type --delay 20 "$work/in.txt"
