@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real program in a real X server (Xvfb) and drives it with the
 # keyboard as a user would: Tab to the fields, type the two names, Enter,
-# dismiss the report, open and close About, Esc; then checks the output file
-# and the exit status. With SHOTS_DIR set, saves screenshots of the main
+# dismiss the report, open and close About, choose both files in the file
+# dialogs and convert again, Esc; checks the output files and the exit status. With SHOTS_DIR set, saves screenshots of the main
 # window, the report and the About dialog there, framed by a window manager.
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 main_caption='Vesprel - Line End Character Converter'
 
 work=$(mktemp -d /tmp/vesprel-program.XXXXXX)
+logs=$work/.logs  # hidden, so the file dialog lists only the test files
+mkdir "$logs"
 xvfb_pid= program_pid= wm_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
@@ -24,20 +26,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for n in $(seq 91 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
 done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
 if [ -n "${SHOTS_DIR:-}" ]; then
-  openbox >"$work/wm.log" 2>&1 &
+  openbox >"$logs/wm.log" 2>&1 &
   wm_pid=$!
   sleep 1
 fi
 
 unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$logs/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
@@ -47,7 +49,7 @@ focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
 printf 'old content that is longer than the new' >"$work/out.txt"
 
-"$program" --any --arguments are ignored >"$work/program.log" 2>&1 &
+(cd "$work" && exec "$program" --any --arguments are ignored) >"$logs/program.log" 2>&1 &
 program_pid=$!
 
 main=$(window "$main_caption") || fail "the main window did not appear"
@@ -81,6 +83,35 @@ shot "$about" about
 focus "$about"
 xdotool key Return
 sleep 0.5
+
+# The focus is back on About: Tab to Select Input File and choose the input in
+# the file dialog, then Select Output File for a new output, then OK from the
+# input field.
+focus "$main"
+xdotool key Tab Tab Return
+chooser=$(window 'File Open') || fail "Select Input File opened no dialog"
+focus "$chooser"
+shot "$chooser" file-open
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/In.txt"
+xdotool key Return
+sleep 0.5
+focus "$main"
+xdotool key Tab Return
+chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
+focus "$chooser"
+xdotool type --delay 20 "$work/second.txt"
+xdotool key Return
+sleep 0.5
+focus "$main"
+xdotool key Tab Return
+report=$(window 'Conversion Complete') || fail "no report after the files were chosen"
+focus "$report"
+xdotool key Return
+sleep 0.5
+# The field shows the chosen name in capitals, and the new file takes that name.
+actual=$(od -An -tx1 "$work/SECOND.TXT" 2>/dev/null) || fail "no output file from the chosen names"
+[ "$expected" = "$actual" ] || fail "output from the chosen names differs: $actual"
 
 focus "$main"
 xdotool key Escape
