@@ -2,8 +2,9 @@
 # Runs the real program in a real X server (Xvfb) and drives it with the
 # keyboard as a user would: Tab to the fields, type the two names, Enter,
 # dismiss the report, open and close About, choose both files in the file
-# dialogs and convert again, Esc; checks the output files and the exit status. With SHOTS_DIR set, saves screenshots of the main
-# window, the report and the About dialog there, framed by a window manager.
+# dialogs and convert again, Esc; checks the output files and the exit
+# status. With SHOTS_DIR set, saves screenshots of the main window, a report,
+# the About dialog and the file dialog there, framed by a window manager.
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
