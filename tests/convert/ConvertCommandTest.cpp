@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "RunShell.h"
@@ -37,6 +38,8 @@ struct CommandFailure {
   int exit_code;
   std::string report;
 };
+
+void PrintTo(const CommandFailure& param, std::ostream* os) { *os << param.what; }
 
 class CommandFailureTest : public ConvertCommandTest,
                            public testing::WithParamInterface<CommandFailure> {};

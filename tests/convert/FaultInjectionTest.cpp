@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "RunShell.h"
@@ -60,6 +61,8 @@ struct AsNobodyCase {
   int exit_code;
 };
 
+void PrintTo(const AsNobodyCase& param, std::ostream* os) { *os << param.what; }
+
 class AsNobodyTest : public FaultInjectionTest, public testing::WithParamInterface<AsNobodyCase> {};
 
 TEST_P(AsNobodyTest, GetsWhatTheSystemAllows) {
@@ -67,6 +70,12 @@ TEST_P(AsNobodyTest, GetsWhatTheSystemAllows) {
   if (::geteuid() != 0 || RunShell(setpriv + "true").exit_code != 0) {
     GTEST_SKIP() << "needs root and setpriv";
   }
+  // A copy that nobody can run, wherever the build directory lies.
+  const ScratchDir bin;
+  const std::string convert = bin / "vesprel-convert";
+  std::filesystem::copy_file(kConvert, convert);
+  std::filesystem::permissions(convert, std::filesystem::perms(0755));
+
   const AsNobodyCase& param = GetParam();
   WriteFile(in, "a\n");
   WriteFile(out, "kept");  // root's, mode 0644
@@ -76,7 +85,7 @@ TEST_P(AsNobodyTest, GetsWhatTheSystemAllows) {
   const Names before = dir.Entries();
 
   const ShellResult result =
-      RunShell(setpriv + kConvert + " " + dir / param.input + " " + dir / param.output);
+      RunShell(setpriv + convert + " " + dir / param.input + " " + dir / param.output);
   EXPECT_EQ(result.exit_code, param.exit_code) << result.err;
   EXPECT_EQ(ReadFile(out), "kept");
   if (param.exit_code != 0) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,8 @@ struct OpenFailure {
   std::string output;
   std::int32_t result;
 };
+
+void PrintTo(const OpenFailure& param, std::ostream* os) { *os << param.what; }
 
 class OpenFailureTest : public FileConversionTest, public testing::WithParamInterface<OpenFailure> {
  protected:
