@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 #include <string>
 
 namespace {
@@ -21,6 +23,9 @@ std::string CommandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write into a pipe whose reader has gone fails with an error the program
+  // reports, instead of ending the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string commandLine = CommandLineOf(argc, argv);
   QApplication application(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
