@@ -10,7 +10,8 @@ set -euo pipefail
 program=$(realpath "$1")
 main_caption='Vesprel - Line End Character Converter'
 
-work=$(mktemp -d /tmp/vesprel-program.XXXXXX)
+# A short folder name: typed names must fit the width of the fields.
+work=$(mktemp -d /tmp/vp.XXXXXX)
 logs=$work/.logs  # hidden, so the file dialog lists only the test files
 mkdir "$logs"
 xvfb_pid= program_pid= wm_pid=
