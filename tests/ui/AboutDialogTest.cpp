@@ -10,10 +10,8 @@
 
 namespace {
 
-// The About dialog's window, once it is the active modal widget.
-HWND AboutWindow(QWidget* modal) {
-  return modal && modal->windowTitle() == "About Vesprel" ? GetActiveWindow() : nullptr;
-}
+// The About dialog's window.
+HWND AboutWindow(QWidget* modal) { return WindowFromWidget(modal); }
 
 ModalDriver::Step CloseWith(std::function<void(QWidget*)> close, int* opened) {
   return [close, opened](QWidget* modal) {

@@ -13,7 +13,7 @@ TEST_F(CommandGuardTest, ANonZeroNotificationCodeDoesNothing) {
   for (int id : {IDOK, IDCANCEL, ID_SELECT_INPUT_FILE, ID_SELECT_OUTPUT_FILE, ID_ABOUT}) {
     SCOPED_TRACE(id);
     ModalWatch watch;
-    Command(id, /*EN_SETFOCUS-like code*/ 1);
+    Command(id, /*a notification other than BN_CLICKED*/ 1);
     QTest::qWait(50);
     EXPECT_FALSE(watch.Seen());
     EXPECT_TRUE(IsWindow(hwnd));
