@@ -1,11 +1,9 @@
 #include "BackgroundWriter.h"
 
-#include <algorithm>
-
 #include "FdIo.h"
 
-BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, int buffer_count)
-    : fd_(fd), capacity_(capacity), buffers_(std::max(buffer_count, 2)) {
+BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity)
+    : fd_(fd), capacity_(capacity), buffers_(kBufferCount) {
   for (Buffer& buffer : buffers_) {
     buffer.bytes = MakeAlignedBuffer(capacity_);
     empty_.push_back(&buffer);

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,10 +16,11 @@
 
 class BackgroundWriter final : public ByteSink {
  public:
-  // `buffer_count` buffers of `capacity` bytes each: one being filled while
+  // kBufferCount buffers of `capacity` bytes each: one being filled while
   // the others wait for or are in write(2). With 4 rather than 2 or 3 the
   // converter waited less when the kernel's writes stalled.
-  BackgroundWriter(int fd, std::size_t capacity, int buffer_count = 4);
+  static constexpr int kBufferCount = 4;
+  BackgroundWriter(int fd, std::size_t capacity);
   ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;

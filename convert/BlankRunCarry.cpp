@@ -48,11 +48,11 @@ bool BlankRunCarry::EmitTo(ByteSink& out) {
 }
 
 bool BlankRunCarry::EmitSpilled(ByteSink& out) {
-  const int fd = spill_ != nullptr ? fileno(spill_) : -1;
+  // Only a run that spilled has bytes there, so spill_ is open when the loop runs.
   for (std::uint64_t offset = 0; offset < spilled_ && !out.Failed();) {
     const std::size_t piece = static_cast<std::size_t>(
         std::min<std::uint64_t>(spilled_ - offset, out.Capacity()));
-    const ssize_t got = ::pread(fd, out.Reserve(piece), piece, static_cast<off_t>(offset));
+    const ssize_t got = ::pread(fileno(spill_), out.Reserve(piece), piece, static_cast<off_t>(offset));
     if (got <= 0) return false;
     out.Commit(static_cast<std::size_t>(got));
     offset += static_cast<std::uint64_t>(got);

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 
 #include "ConversionReports.h"
+#include "FdIo.h"
 #include "FileConversion.h"
 #include "StreamConversion.h"
 
@@ -34,11 +34,9 @@ ConversionOutcome Convert(const char* input_name, const char* output_name) {
                       : ConvertNamedFiles(input_name, output_name);
   }
   if (from_stdin) return ConvertStream(0, 1);
-  const int input_fd = OpenInputFile(input_name);
-  if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
-  ConversionOutcome outcome = ConvertStream(input_fd, 1);
-  ::close(input_fd);
-  return outcome;
+  const UniqueFd input(OpenInputFile(input_name));
+  if (!input) return {ConversionStatus::CannotOpenInput, 0};
+  return ConvertStream(input.get(), 1);
 }
 
 int Report(const ConversionOutcome& outcome, bool count_to_stderr) {

@@ -35,6 +35,5 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 bool UniqueFd::Close() {
   if (fd_ < 0) return true;
   // Linux releases the descriptor even when close fails, so it is never retried.
-  const bool closed = ::close(std::exchange(fd_, -1)) == 0;
-  return closed;
+  return ::close(std::exchange(fd_, -1)) == 0;
 }

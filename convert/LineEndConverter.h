@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "AlignedBuffer.h"
 #include "BlankRunCarry.h"
