@@ -8,7 +8,7 @@
 
 // Converts the file `input_name` into the file `output_name`: -1 when the
 // input cannot be opened (a directory included; the output is then not
-// touched), -2 when the output cannot be created or written, -3 when reading
+// touched), -2 when the output cannot be created or opened for writing, -3 when reading
 // fails part-way, -4 when writing fails, else the number of lines. On any
 // failure an existing output file keeps its content. The two names may name
 // the same file: it is then converted in place.
