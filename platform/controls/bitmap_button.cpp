@@ -2,21 +2,12 @@
 
 #include "control_look.h"
 
+#include "windows/windows.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-// The size of the faces that the program's pictures have: 32 x 20 dialog units
-// at two pixels a unit across.
-constexpr QSize NaturalFaceSize(64, 39);
-
-constexpr int IdOk = 1;
-constexpr int IdCancel = 2;
-
-}  // namespace
 
 BitmapButton::BitmapButton(int id, const QImage& picture, const QString& text, QWidget* parent)
     : QAbstractButton(parent), id_(id), picture_(picture) {
@@ -27,8 +18,8 @@ BitmapButton::BitmapButton(int id, const QImage& picture, const QString& text, Q
 
 ButtonFace BitmapButton::NormalFace() const {
   if (HasPicture()) return FaceFromPicture(picture_);
-  if (id_ == IdOk) return DrawOwnFace(size(), FaceMark::Check, QStringLiteral("OK"), font());
-  if (id_ == IdCancel) return DrawOwnFace(size(), FaceMark::Cross, QStringLiteral("Cancel"), font());
+  if (id_ == IDOK) return DrawOwnFace(size(), FaceMark::Check, QStringLiteral("OK"), font());
+  if (id_ == IDCANCEL) return DrawOwnFace(size(), FaceMark::Cross, QStringLiteral("Cancel"), font());
   return DrawOwnFace(size(), FaceMark::None, text(), font());
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr int FrameWidth = 1;
 constexpr int EdgeInset = FrameWidth + FaceBevelWidth;
 constexpr int SmallestLabelPixels = 6;
-// Height of the face the marks are drawn for at their natural size.
-constexpr int NaturalFaceHeight = 39;
 
 void DrawRaisedButton(QPainter& painter, QRect frame) {
   painter.fillRect(frame, ControlLook::Face());
@@ -89,7 +87,7 @@ ButtonFace DrawOwnFace(QSize size, FaceMark mark, const QString& label, const QF
   DrawRaisedButton(painter, face.image.rect());
 
   const QRect inside = face.image.rect().adjusted(EdgeInset, EdgeInset, -EdgeInset, -EdgeInset);
-  const int scale = std::max(1, (size.height() + 2) / NaturalFaceHeight);
+  const int scale = std::max(1, (size.height() + 2) / NaturalFaceSize.height());
   const QImage markImage = MarkImage(mark, scale);
   const int gap = markImage.isNull() ? 0 : 2 * scale;
   const int padding = 2 * scale;

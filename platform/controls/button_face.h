@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QFont;
@@ -18,6 +19,10 @@ struct ButtonFace {
 // What the library draws on a face it makes itself.
 enum class FaceMark { None, Check, Cross };
 
+// The size of the faces that the program's pictures have: 32 x 20 dialog units
+// at two pixels a unit across. The marks are drawn for this height at their
+// natural size.
+constexpr QSize NaturalFaceSize(64, 39);
 // Width of the lit and shaded edges inside the frame, in pixels.
 constexpr int FaceBevelWidth = 2;
 // How far the face's content moves down and right while the button is pressed.

@@ -53,11 +53,10 @@ void RegisterClasses() {
   RegisterControlWidget(ControlLibrary::ShadeClassName, MakeShadeControl);
 }
 
-void Attach() { RegisterClasses(); }
 // Dialogs of the program may still use the classes: releasing leaves them.
 void Detach() {}
 
-const bool InLibraryTable = RegisterLibrary({ControlLibrary::FileName, Attach, Detach});
+const bool InLibraryTable = RegisterLibrary({ControlLibrary::FileName, RegisterClasses, Detach});
 
 }  // namespace
 

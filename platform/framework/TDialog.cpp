@@ -33,9 +33,7 @@ BOOL TDialog::Create() {
     return FALSE;
   }
   if (Status != 0) {  // the set-up failed
-    SetWindowLongPtr(window, 0);
-    HWindow = nullptr;
-    DestroyWindow(window);
+    DestroyWindow(ReleaseWindow());
     return FALSE;
   }
   return TRUE;

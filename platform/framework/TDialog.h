@@ -55,12 +55,13 @@ class TDialog : public TWindowsObject {
   // Closes the dialog with this result: EndDialog when modal; when modeless
   // the window is destroyed and the object deleted (see ShutDownWindow).
   void CloseDialog(int result);
+  // The window that owns the dialog: the parent's, if any.
+  HWND OwnerWindow() const;
 
  private:
   // Registers GetClassName() in the module unless it is known already;
   // false without a module or when the registration fails.
   bool Register();
-  HWND OwnerWindow() const;
 
   // The framework's dialog procedure: finds the object of the window and
   // hands it the messages it answers.

@@ -20,7 +20,7 @@ int TFileDialog::Execute() {
     return Status;
   }
   IsModal = TRUE;
-  HWND owner = Parent != nullptr ? Parent->HWindow : nullptr;
+  HWND owner = OwnerWindow();
   FileChooser chooser(WidgetOfWindow(owner), Form == SD_FILEOPEN ? FileChooser::Form::Open : FileChooser::Form::Save,
                       QFile::decodeName(FilePath), PathBufferSize - 1);
   if (owner != nullptr) EnableWindow(owner, FALSE);

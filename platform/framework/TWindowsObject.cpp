@@ -12,13 +12,8 @@ TWindowsObject::TWindowsObject(PTWindowsObject AParent, PTModule AModule) : Pare
 }
 
 TWindowsObject::~TWindowsObject() {
-  if (HWindow != nullptr) {
-    // The derived parts are gone: the window must not reach this object again.
-    if (GetWindowLongPtr(HWindow) == reinterpret_cast<LPARAM>(this)) SetWindowLongPtr(HWindow, 0);
-    HWND window = HWindow;
-    ForgetWindows();
-    DestroyWindow(window);
-  }
+  // The derived parts are gone: the window must not reach this object again.
+  if (HWindow != nullptr) DestroyWindow(ReleaseWindow());
   while (!ChildList.empty()) delete ChildList.back();
   if (Parent != nullptr) Parent->RemoveChild(this);
   PTApplication application = GetApplication();
@@ -79,8 +74,14 @@ void TWindowsObject::WindowDestroyed() {
     PostQuitMessage(application->Status);
     application->MainWindow = nullptr;
   }
-  if (HWindow != nullptr && GetWindowLongPtr(HWindow) == reinterpret_cast<LPARAM>(this)) SetWindowLongPtr(HWindow, 0);
+  ReleaseWindow();
+}
+
+HWND TWindowsObject::ReleaseWindow() {
+  HWND window = HWindow;
+  if (window != nullptr && GetWindowLongPtr(window) == reinterpret_cast<LPARAM>(this)) SetWindowLongPtr(window, 0);
   ForgetWindows();
+  return window;
 }
 
 void TWindowsObject::ForgetWindows() {

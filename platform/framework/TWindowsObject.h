@@ -65,6 +65,10 @@ class TWindowsObject {
   // the application's Status and leaves the application; the handles of this
   // object and its children are forgotten.
   void WindowDestroyed();
+  // Unhooks the window from this object, so it no longer reaches it, and
+  // forgets the handles of this object and its children. Returns the handle
+  // the object had.
+  HWND ReleaseWindow();
 
  private:
   void ForgetWindows();

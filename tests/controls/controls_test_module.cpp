@@ -1,5 +1,6 @@
 #include "controls_test_module.h"
 
+#include "TestTemplates.h"
 #include "windows/dialog_template.h"
 #include "windows/resources.h"
 
@@ -47,22 +48,19 @@ std::vector<BYTE> PictureDib() {
 }
 
 DialogItemTemplate LibraryControl(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy) {
-  return {.x = x, .y = y, .cx = cx, .cy = cy, .id = id, .style = WS_CHILD | WS_VISIBLE | style,
-          .className = className, .text = {.name = "Button"}, .extra = {}};
+  return ControlItem(className, id, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, "Button");
 }
 
 std::vector<BYTE> ShadedDialog() {
-  DialogTemplate dialog{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-                        .x = 10, .y = 10, .cx = 142, .cy = 80, .menu = {},
-                        .className = "BorDlg", .caption = "Shaded",
-                        .pointSize = 10, .faceName = "System", .items = {}};
-  dialog.items = {
-      LibraryControl("BorBtn", IDOK, WS_TABSTOP, 10, 50, 32, 20),
-      LibraryControl("BorBtn", IDCANCEL, WS_TABSTOP, 55, 50, 32, 20),
-      LibraryControl("BorBtn", PictureButtonId, WS_TABSTOP, 100, 50, 32, 20),
-      LibraryControl("BorShade", ShadeId, 2, 0, 40, 142, 1),
-  };
-  return WriteDialogTemplate(dialog);
+  return WriteDialogTemplate(DialogOf("Shaded", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 10, 10,
+                                      142, 80,
+                                      {
+                                          LibraryControl("BorBtn", IDOK, WS_TABSTOP, 10, 50, 32, 20),
+                                          LibraryControl("BorBtn", IDCANCEL, WS_TABSTOP, 55, 50, 32, 20),
+                                          LibraryControl("BorBtn", PictureButtonId, WS_TABSTOP, 100, 50, 32, 20),
+                                          LibraryControl("BorShade", ShadeId, 2, 0, 40, 142, 1),
+                                      },
+                                      "BorDlg"));
 }
 
 const std::vector<BYTE> picture = PictureDib();

@@ -76,10 +76,12 @@ TEST_F(DialogTest, CreateFailsWithTheFrameworkCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateName);
     TDialog dialog(nullptr, c.templateName);
+    PTStatic okButton = new TStatic(&dialog, IDOK, 0);  // bound before the edit field fails
     new TEdit(&dialog, EditId, 80);
     EXPECT_FALSE(dialog.Create());
     EXPECT_EQ(dialog.Status, c.status);
     EXPECT_EQ(dialog.HWindow, nullptr);
+    EXPECT_EQ(okButton->HWindow, nullptr) << "no handle of the destroyed window is kept";
   }
 }
 
