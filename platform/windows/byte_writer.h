@@ -28,7 +28,6 @@ class ByteWriter {
   }
   void Bytes(std::span<const BYTE> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
 
-  const std::vector<BYTE>& Written() const { return bytes_; }
   std::vector<BYTE> Take() { return std::move(bytes_); }
 
  private:

@@ -80,8 +80,7 @@ MadeControl MakeControl(HWND hDlg, const DialogItemTemplate& item, const std::st
 }
 
 // An icon control takes the icon's own size, whatever the template says.
-QRect ControlGeometry(const DialogItemTemplate& item, const DialogBaseUnits& units, QWidget* widget) {
-  const QRect rect = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
+QRect ControlGeometry(const DialogItemTemplate& item, const QRect& rect, QWidget* widget) {
   auto* label = qobject_cast<QLabel*>(widget);
   if ((item.style & SS_TYPEMASK) == SS_ICON && label && !label->pixmap().isNull())
     return QRect(rect.topLeft(), label->pixmap().deviceIndependentSize().toSize());
@@ -98,9 +97,7 @@ void ApplyFocusPolicy(QWidget* widget, DWORD style) {
 void ConnectClicks(HWND hDlg, WORD id, QWidget* widget) {
   auto* button = qobject_cast<QAbstractButton*>(widget);
   if (!button) return;
-  QObject::connect(button, &QAbstractButton::clicked, button, [hDlg, id] {
-    if (IsWindow(hDlg)) SendMessage(hDlg, WM_COMMAND, id, MAKELPARAM(0, BN_CLICKED));
-  });
+  QObject::connect(button, &QAbstractButton::clicked, button, [hDlg, id] { SendDialogCommand(hDlg, id); });
 }
 
 // Qt's own focus chain follows the template, so that even Qt's choices agree.
@@ -122,7 +119,7 @@ bool CreateControl(HWND hDlg, const DialogItemTemplate& item, const DialogBaseUn
   const MadeControl made = MakeControl(hDlg, item, text, templateRect.size());
   if (!made.widget) return false;
 
-  made.widget->setGeometry(ControlGeometry(item, units, made.widget));
+  made.widget->setGeometry(ControlGeometry(item, templateRect, made.widget));
   ApplyFocusPolicy(made.widget, item.style);
   if (!(item.style & WS_VISIBLE)) made.widget->hide();
   if (item.style & WS_DISABLED) made.widget->setEnabled(false);
@@ -141,6 +138,10 @@ bool CreateControl(HWND hDlg, const DialogItemTemplate& item, const DialogBaseUn
 }
 
 }  // namespace
+
+void SendDialogCommand(HWND hDlg, int id) {
+  SendMessage(hDlg, WM_COMMAND, static_cast<WORD>(id), MAKELPARAM(0, BN_CLICKED));
+}
 
 bool CreateDialogControls(HWND hDlg, const DialogTemplate& dialog, const DialogBaseUnits& units) {
   for (const DialogItemTemplate& item : dialog.items)

@@ -5,6 +5,7 @@
 #include "windows/dialog_keyboard.h"
 
 #include "windows/control_classes.h"
+#include "windows/dialog_controls.h"
 #include "windows/window_record.h"
 
 #include <QAbstractButton>
@@ -42,14 +43,12 @@ void MoveFocus(HWND hDlg, bool forward) {
   WidgetOfWindow(stops[next])->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void Command(HWND hDlg, int id) { SendMessage(hDlg, WM_COMMAND, static_cast<WORD>(id), MAKELPARAM(0, BN_CLICKED)); }
-
 void PressFocusedButtonOrOk(HWND hDlg) {
   auto* button = qobject_cast<QAbstractButton*>(WidgetOfWindow(FocusedControl(hDlg)));
   if (button)
     button->click();
   else
-    Command(hDlg, IDOK);
+    SendDialogCommand(hDlg, IDOK);
 }
 
 bool IsForDialog(HWND hDlg, const MSG& msg) { return msg.hwnd == hDlg || GetParent(msg.hwnd) == hDlg; }
@@ -81,7 +80,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg) {
       PressFocusedButtonOrOk(hDlg);
       return TRUE;
     case VK_ESCAPE:
-      Command(hDlg, IDCANCEL);
+      SendDialogCommand(hDlg, IDCANCEL);
       return TRUE;
     default:
       return FALSE;

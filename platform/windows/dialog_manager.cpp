@@ -169,7 +169,7 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       return TRUE;
     case WM_CLOSE:
-      if (IsWindow(hDlg)) SendMessage(hDlg, WM_COMMAND, IDCANCEL, MAKELPARAM(0, BN_CLICKED));
+      SendDialogCommand(hDlg, IDCANCEL);
       return 0;
     default:
       return 0;

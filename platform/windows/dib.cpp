@@ -4,10 +4,8 @@
 
 namespace {
 
-constexpr DWORD INFO_HEADER_SIZE = 40;  // BITMAPINFOHEADER
-constexpr WORD BITS_PER_PIXEL = 4;
-constexpr DWORD BI_RGB = 0;             // uncompressed
-constexpr DWORD MOST_COLOURS = 1u << BITS_PER_PIXEL;
+constexpr DWORD BI_RGB = 0;  // uncompressed
+constexpr DWORD MOST_COLOURS = 1u << DIB_BITS_PER_PIXEL;
 constexpr std::uint32_t OPAQUE = 0xFF000000;
 
 struct DibHeader {
@@ -33,13 +31,13 @@ DibHeader ReadHeader(ByteReader& in) {
   in.Long();   // vertical resolution
   header.coloursUsed = in.Dword();
   in.Dword();  // important colours
-  if (header.size > INFO_HEADER_SIZE) in.Bytes(header.size - INFO_HEADER_SIZE);  // a longer header's further fields
+  if (header.size > DIB_INFO_HEADER_SIZE) in.Bytes(header.size - DIB_INFO_HEADER_SIZE);  // a longer header's further fields
   return header;
 }
 
 bool IsFourBitUncompressed(const DibHeader& header) {
-  return header.size >= INFO_HEADER_SIZE && header.width > 0 && header.height > 0 && header.planes == 1 &&
-         header.bitCount == BITS_PER_PIXEL && header.compression == BI_RGB &&
+  return header.size >= DIB_INFO_HEADER_SIZE && header.width > 0 && header.height > 0 && header.planes == 1 &&
+         header.bitCount == DIB_BITS_PER_PIXEL && header.compression == BI_RGB &&
          header.coloursUsed <= MOST_COLOURS;
 }
 
@@ -54,11 +52,6 @@ std::vector<std::uint32_t> ReadPalette(ByteReader& in, DWORD coloursUsed) {
   return palette;
 }
 
-// Rows are padded to whole 32-bit words.
-std::size_t RowBytes(LONG width, int bitsPerPixel) {
-  return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
-}
-
 // Row `y` counted from the top, in bits stored bottom-up.
 std::span<const BYTE> RowFromTop(std::span<const BYTE> bits, std::size_t rowBytes, int height, int y) {
   return bits.subspan(static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
@@ -68,7 +61,7 @@ std::span<const BYTE> RowFromTop(std::span<const BYTE> bits, std::size_t rowByte
 // name a colour the palette does not have.
 std::optional<DibPixels> ReadColourBits(ByteReader& in, LONG width, LONG height,
                                         const std::vector<std::uint32_t>& palette) {
-  std::size_t rowBytes = RowBytes(width, BITS_PER_PIXEL);
+  std::size_t rowBytes = DibRowBytes(width, DIB_BITS_PER_PIXEL);
   std::span<const BYTE> bits = in.Block(static_cast<std::size_t>(height), rowBytes);
   if (in.Failed()) return std::nullopt;
   DibPixels pixels{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
@@ -86,7 +79,7 @@ std::optional<DibPixels> ReadColourBits(ByteReader& in, LONG width, LONG height,
 
 // Makes the pixels whose bit is set in the 1-bit mask that follows transparent.
 bool ApplyMask(ByteReader& in, DibPixels& pixels) {
-  std::size_t rowBytes = RowBytes(pixels.width, 1);
+  std::size_t rowBytes = DibRowBytes(pixels.width, 1);
   std::span<const BYTE> mask = in.Block(static_cast<std::size_t>(pixels.height), rowBytes);
   if (in.Failed()) return false;
   for (int y = 0; y < pixels.height; ++y) {
@@ -100,6 +93,10 @@ bool ApplyMask(ByteReader& in, DibPixels& pixels) {
 }
 
 }  // namespace
+
+std::size_t DibRowBytes(LONG width, int bitsPerPixel) {
+  return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+}
 
 std::optional<DibPixels> ReadBitmapDib(std::span<const BYTE> bytes) {
   ByteReader in(bytes);

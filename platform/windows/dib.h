@@ -1,13 +1,21 @@
-// Device-independent bitmaps of 4 bits per pixel, uncompressed: reading them
-// into plain pixels. No Qt here.
+// Device-independent bitmaps of 4 bits per pixel, uncompressed: their layout,
+// which the resource compiler writes, and reading them into plain pixels. No
+// Qt here.
 #pragma once
 
 #include "windows.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+constexpr DWORD DIB_INFO_HEADER_SIZE = 40;  // BITMAPINFOHEADER
+constexpr WORD DIB_BITS_PER_PIXEL = 4;
+
+// The bytes of one row of `width` pixels: rows are padded to whole 32-bit words.
+std::size_t DibRowBytes(LONG width, int bitsPerPixel);
 
 struct DibPixels {
   int width = 0;

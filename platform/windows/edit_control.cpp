@@ -13,12 +13,13 @@ constexpr int kCursorWidth = 1;
 // Qt's largest text length, which EM_LIMITTEXT with 0 stands for.
 constexpr int kLargestTextLimit = 32767;
 
-}  // namespace
-
+// The text with its letters turned into capitals one by one (never longer).
 QString UpperCaseLetters(QString text) {
   for (QChar& c : text) c = c.toUpper();
   return text;
 }
+
+}  // namespace
 
 EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit), edit_(edit) {}
 

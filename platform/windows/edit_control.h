@@ -45,6 +45,3 @@ class EditControl : public QLineEdit {
   bool scrollsSideways_;
   int byteLimit_;
 };
-
-// The text with its letters turned into capitals one by one (never longer).
-QString UpperCaseLetters(QString text);

@@ -14,18 +14,20 @@ InstanceTable& Instances() {
   return instances;
 }
 
+// The resources of a module instance made by ModuleInstance; nullptr for
+// anything else (a library, a failed load, 0).
+const MODULE_RESOURCES* ResourcesOfInstance(HINSTANCE hInstance) {
+  for (const auto& [resources, instance] : Instances())
+    if (instance.get() == hInstance) return resources;
+  return nullptr;
+}
+
 }  // namespace
 
 HINSTANCE ModuleInstance(const MODULE_RESOURCES& resources) {
   auto& slot = Instances()[&resources];
   if (!slot) slot = std::make_unique<HINSTANCE__>(HINSTANCE__{&resources});
   return slot.get();
-}
-
-const MODULE_RESOURCES* ResourcesOfInstance(HINSTANCE hInstance) {
-  for (const auto& [resources, instance] : Instances())
-    if (instance.get() == hInstance) return resources;
-  return nullptr;
 }
 
 std::span<const BYTE> FindResource(HINSTANCE hInstance, LPCSTR name, LPCSTR type) {

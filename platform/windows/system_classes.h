@@ -1,10 +1,8 @@
-// Window procedures of the system's control classes "BUTTON", "EDIT" and
-// "STATIC", registered with the window-class registry at first use.
+// The window procedure of the system's "EDIT" class, registered with the
+// window-class registry at first use ("BUTTON" and "STATIC" use DefWindowProc).
 #pragma once
 
 #include "windows/windows.h"
 
-LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Understands EM_LIMITTEXT: wParam is the new limit, 0 for the largest.
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // The window-class registry: one name space for the system's classes and the
 // classes that programs and libraries register, names compared without regard
 // to letter case.
+#include "windows/class_name_key.h"
 #include "windows/system_classes.h"
 
 #include <QString>
@@ -16,8 +17,6 @@ struct RegisteredClass {
   std::string menuName;  // and wc.lpszMenuName here, when the menu is named
 };
 
-std::string ClassKey(LPCSTR name) { return QString::fromUtf8(name).toUpper().toStdString(); }
-
 // Nodes of a std::map stay put, so the names that records point to stay valid.
 std::map<std::string, RegisteredClass>& Classes() {
   static std::map<std::string, RegisteredClass> classes;
@@ -25,7 +24,7 @@ std::map<std::string, RegisteredClass>& Classes() {
 }
 
 bool Register(const WNDCLASS& wc) {
-  auto [it, inserted] = Classes().try_emplace(ClassKey(wc.lpszClassName));
+  auto [it, inserted] = Classes().try_emplace(ClassNameKey(wc.lpszClassName));
   if (!inserted) return false;
   RegisteredClass& entry = it->second;
   entry.wc = wc;
@@ -50,9 +49,9 @@ void RegisterSystemClass(LPCSTR name, WNDPROC procedure, int windowExtra) {
 void EnsureSystemClasses() {
   static const bool registered = [] {
     RegisterSystemClass(WC_DIALOG, DefDlgProc, DLGWINDOWEXTRA);
-    RegisterSystemClass("BUTTON", ButtonWindowProc, 0);
+    RegisterSystemClass("BUTTON", DefWindowProc, 0);
     RegisterSystemClass("EDIT", EditWindowProc, 0);
-    RegisterSystemClass("STATIC", StaticWindowProc, 0);
+    RegisterSystemClass("STATIC", DefWindowProc, 0);
     return true;
   }();
   (void)registered;
@@ -62,10 +61,12 @@ bool IsUsableName(LPCSTR name) { return name && !IS_INTRESOURCE(name) && *name !
 
 }  // namespace
 
+std::string ClassNameKey(LPCSTR name) { return QString::fromUtf8(name).toUpper().toStdString(); }
+
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
   EnsureSystemClasses();
   if (!IsUsableName(className)) return FALSE;
-  auto it = Classes().find(ClassKey(className));
+  auto it = Classes().find(ClassNameKey(className));
   if (it == Classes().end()) return FALSE;
   if (wc) *wc = it->second.wc;
   return TRUE;

@@ -34,8 +34,6 @@ struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
-struct HMENU__;
-using HMENU = HMENU__*;
 
 // A handle that LoadLibrary returns is a failure when it is 32 or less.
 constexpr std::uintptr_t HINSTANCE_ERROR = 32;
@@ -55,7 +53,6 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 // WPARAM: the control ID. LPARAM: low word 0, high word the notification code.
 constexpr UINT WM_COMMAND = 0x0111;
@@ -67,7 +64,6 @@ constexpr WORD BN_CLICKED = 0;
 constexpr WPARAM VK_TAB = 0x09;
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_ESCAPE = 0x1B;
-constexpr WPARAM VK_SHIFT = 0x10;
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -114,7 +110,6 @@ constexpr DWORD SS_TYPEMASK = 0x000F;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_LEFTTEXT = 0x0020;
-constexpr DWORD BS_TYPEMASK = 0x000F;
 
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_UPPERCASE = 0x0008;

@@ -3,28 +3,25 @@
 #include "vga_palette.h"
 
 #include "windows/byte_writer.h"
+#include "windows/dib.h"
 
 namespace {
 
-constexpr DWORD INFO_HEADER_SIZE = 40;
 constexpr DWORD FILE_HEADER_SIZE = 14;
 constexpr DWORD ICON_DIRECTORY_SIZE = 6 + 16;  // the directory and its one entry
-constexpr WORD BITS_PER_PIXEL = 4;
 constexpr LONG PIXELS_PER_METRE = 3780;        // 96 pixels per inch
 
-std::size_t RowBytes(int width, int bitsPerPixel) {
-  return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+std::size_t ColourBitsSize(const IndexedImage& image) {
+  return DibRowBytes(image.width, DIB_BITS_PER_PIXEL) * image.height;
 }
-
-std::size_t ColourBitsSize(const IndexedImage& image) { return RowBytes(image.width, BITS_PER_PIXEL) * image.height; }
-std::size_t MaskSize(const IndexedImage& image) { return RowBytes(image.width, 1) * image.height; }
+std::size_t MaskSize(const IndexedImage& image) { return DibRowBytes(image.width, 1) * image.height; }
 
 void WriteInfoHeader(ByteWriter& out, const IndexedImage& image, LONG height, std::size_t bitsSize) {
-  out.Dword(INFO_HEADER_SIZE);
+  out.Dword(DIB_INFO_HEADER_SIZE);
   out.Long(image.width);
   out.Long(height);
   out.Word(1);               // planes
-  out.Word(BITS_PER_PIXEL);
+  out.Word(DIB_BITS_PER_PIXEL);
   out.Dword(0);              // uncompressed
   out.Dword(static_cast<DWORD>(bitsSize));
   out.Long(PIXELS_PER_METRE);
@@ -44,7 +41,7 @@ void WritePalette(ByteWriter& out) {
 
 // Two pixels a byte, the left one in the high half; the bottom row first.
 void WriteColourBits(ByteWriter& out, const IndexedImage& image) {
-  std::size_t rowBytes = RowBytes(image.width, BITS_PER_PIXEL);
+  std::size_t rowBytes = DibRowBytes(image.width, DIB_BITS_PER_PIXEL);
   for (int y = image.height - 1; y >= 0; --y) {
     std::vector<BYTE> row(rowBytes, 0);
     for (int x = 0; x < image.width; ++x)
@@ -80,7 +77,7 @@ std::vector<BYTE> BmpFile(const IndexedImage& image) {
   out.Dword(static_cast<DWORD>(FILE_HEADER_SIZE + dib.size()));
   out.Word(0);
   out.Word(0);
-  out.Dword(FILE_HEADER_SIZE + INFO_HEADER_SIZE + 4 * VGA_PALETTE.size());  // where the bits start
+  out.Dword(FILE_HEADER_SIZE + DIB_INFO_HEADER_SIZE + 4 * VGA_PALETTE.size());  // where the bits start
   out.Bytes(dib);
   return out.Take();
 }
@@ -96,7 +93,7 @@ std::vector<BYTE> IcoFile(const IndexedImage& image) {
   out.Byte(static_cast<BYTE>(VGA_PALETTE.size()));
   out.Byte(0);  // reserved
   out.Word(1);  // planes
-  out.Word(BITS_PER_PIXEL);
+  out.Word(DIB_BITS_PER_PIXEL);
   out.Dword(static_cast<DWORD>(dib.size()));
   out.Dword(ICON_DIRECTORY_SIZE);
   out.Bytes(dib);
