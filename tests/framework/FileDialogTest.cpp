@@ -2,6 +2,7 @@
 // form starts empty; OK writes the full path in lower case; Cancel leaves the
 // buffer; wild cards and directory names keep the dialog open; a path too
 // long for the buffer is refused with a message.
+#include "FileDialogSteps.h"
 #include "ModalDriver.h"
 #include "ProbeDialog.h"
 #include "TestResources.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-QFileDialog* AsFileDialog(QWidget* modal) { return qobject_cast<QFileDialog*>(modal); }
-QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-
 // The files (not directories) that the dialog lists now.
 QStringList ListedFiles(QFileDialog* dialog) {
   auto* model = dialog->findChild<QFileSystemModel*>();
@@ -43,7 +41,7 @@ QStringList ListedFiles(QFileDialog* dialog) {
 ModalDriver::Step ExpectShown(const QString& name, const QStringList& files) {
   return [name, files](QWidget* modal) {
     QFileDialog* dialog = AsFileDialog(modal);
-    return dialog != nullptr && NameField(dialog)->text() == name && ListedFiles(dialog) == files;
+    return dialog != nullptr && FileNameField(dialog)->text() == name && ListedFiles(dialog) == files;
   };
 }
 
@@ -53,18 +51,9 @@ ModalDriver::Step TypeAndEnter(const QString& name) {
   return [name](QWidget* modal) {
     QFileDialog* dialog = AsFileDialog(modal);
     if (dialog == nullptr) return false;
-    QLineEdit* field = NameField(dialog);
+    QLineEdit* field = FileNameField(dialog);
     field->setText(name);
     QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
-    return true;
-  };
-}
-
-ModalDriver::Step CancelIt() {
-  return [](QWidget* modal) {
-    QFileDialog* dialog = AsFileDialog(modal);
-    if (dialog == nullptr) return false;
-    dialog->reject();
     return true;
   };
 }
@@ -125,7 +114,7 @@ TEST_F(FileDialogTest, CancelLeavesTheBuffer) {
   } cases[] = {{SD_FILEOPEN, "*.*"}, {SD_FILESAVE, ""}};
   for (const Case& c : cases) {
     std::strcpy(buffer, c.start);
-    EXPECT_EQ(Run(c.form, {CancelIt()}), IDCANCEL);
+    EXPECT_EQ(Run(c.form, {CancelFileDialog()}), IDCANCEL);
     EXPECT_STREQ(buffer, c.start);
   }
 }
@@ -167,7 +156,7 @@ TEST_F(FileDialogTest, TheParentWindowOwnsTheDialogAndIsDisabledMeanwhile) {
     return true;
   };
   buffer[0] = '\0';
-  EXPECT_EQ(Run(SD_FILESAVE, {checkOwner, CancelIt()}, parent), IDCANCEL);
+  EXPECT_EQ(Run(SD_FILESAVE, {checkOwner, CancelFileDialog()}, parent), IDCANCEL);
   EXPECT_TRUE(owned);
   EXPECT_FALSE(enabledMeanwhile);
   EXPECT_TRUE(IsWindowEnabled(parent->HWindow));

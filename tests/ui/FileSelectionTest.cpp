@@ -1,6 +1,7 @@
 // The selection buttons: the open form starts from "*.*" and the save form
 // from an empty name, never from the field; OK puts the chosen path into the
 // field, Cancel leaves the field as it was.
+#include "FileDialogSteps.h"
 #include "MainWindowFixture.h"
 
 #include <QApplication>
@@ -13,14 +14,9 @@
 
 namespace {
 
-QLineEdit* NameField(QWidget* modal) {
-  auto* dialog = qobject_cast<QFileDialog*>(modal);
-  return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-}
-
 ModalDriver::Step ExpectStartName(const QString& name) {
   return [name](QWidget* modal) {
-    QLineEdit* field = NameField(modal);
+    QLineEdit* field = FileNameField(modal);
     if (field == nullptr) return false;
     EXPECT_EQ(field->text(), name);
     return true;
@@ -29,22 +25,13 @@ ModalDriver::Step ExpectStartName(const QString& name) {
 
 ModalDriver::Step Choose(const QString& path) {
   return [path](QWidget* modal) {
-    QLineEdit* field = NameField(modal);
+    QLineEdit* field = FileNameField(modal);
     if (field == nullptr) return false;
     // Typed as a user types it, into the focused name field.
     if (QApplication::focusWidget() != field) return false;
     field->clear();
     QTest::keyClicks(field, path);
     QTest::keyClick(field, Qt::Key_Return);
-    return true;
-  };
-}
-
-ModalDriver::Step CancelIt() {
-  return [](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (dialog == nullptr) return false;
-    dialog->reject();
     return true;
   };
 }
@@ -63,7 +50,7 @@ TEST_F(FileSelectionTest, EachFormStartsFromItsOwnNameAndCancelLeavesTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     SetFieldText(c.field, "C:\\OLD.TXT");
-    CommandWith(c.button, {ExpectStartName(c.startName), CancelIt()});
+    CommandWith(c.button, {ExpectStartName(c.startName), CancelFileDialog()});
     EXPECT_EQ(FieldText(c.field), "C:\\OLD.TXT");
   }
 }
