@@ -1,6 +1,8 @@
-// Failures that need another process: a read error part-way (injected with
-// strace), an ordinary user who may not write (setpriv to nobody), and a file
-// size limit. Each runs the vesprel-convert command.
+// What needs another process: failures injected with strace (a read error
+// part-way, writing over a target in place that fails), the order of the
+// flushes and the rename seen through strace, an ordinary user who may not
+// write (setpriv to nobody), and a file size limit. Each runs the
+// vesprel-convert command.
 
 #include <gtest/gtest.h>
 
@@ -131,8 +133,14 @@ class InPlaceFailureTest : public FaultInjectionTest,
 TEST_P(InPlaceFailureTest, IsAWriteErrorThatLosesNothing) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  // Three MiB: the copy over the target takes several writes.
+  const std::string line = "a line of text, about a hundred bytes long, with blanks at its end, which go";
   std::string text;
-  for (int i = 0; i < 30000; ++i) text += "a line of text, a hundred bytes long or so, with blanks at its end      \n";
+  std::string converted;
+  for (int i = 0; i < 40000; ++i) {
+    text += line + "      \n";
+    converted += line + "\r\n";
+  }
   WriteFile(in, text);
   WriteFile(out, "kept");
   ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
@@ -149,8 +157,6 @@ TEST_P(InPlaceFailureTest, IsAWriteErrorThatLosesNothing) {
   ASSERT_EQ(result.err.rfind(kept_intro, 0), 0u) << result.err;
   const std::string kept = result.err.substr(kept_intro.size(), result.err.size() - kept_intro.size() - 1);
   EXPECT_EQ(kept.rfind(dir / "out.txt.vesprel-", 0), 0u) << kept;
-  std::string converted;
-  for (int i = 0; i < 30000; ++i) converted += "a line of text, a hundred bytes long or so, with blanks at its end\r\n";
   EXPECT_TRUE(ReadFile(kept) == converted);
   struct stat info {};
   ASSERT_EQ(::stat(kept.c_str(), &info), 0);
