@@ -26,9 +26,12 @@ class SlowConversion {
     const std::string fifo = feed_dir_ / "feed";
     ::mkfifo(fifo.c_str(), 0666);
     ::chmod(fifo.c_str(), 0666);
-    const std::string line = "exec " + command + " " + fifo + " " + output + " >/dev/null 2>&1";
+    const std::string line =
+        "exec " + command + " " + fifo + " " + output + " </dev/null >/dev/null 2>&1";
     pid_ = ::fork();
     if (pid_ == 0) {
+      // Only what the program opens itself, not what the test runner left open.
+      ::close_range(3, ~0U, 0);
       ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
