@@ -172,27 +172,25 @@ bool OutputTarget::CommitReplacement() {
   return SyncDirectoryOf(target_);
 }
 
+// While the target is written over, its old content goes and the new one
+// is whole only in the converted copy: the copy has a name until the target
+// is complete, so that not even a SIGKILL there loses both. Should the
+// writing fail part-way, the copy stays under that name.
 bool OutputTarget::CommitInPlace() {
   struct stat converted {};
   if (::fstat(temporary_.fd(), &converted) != 0) return false;
-  InPlaceResult result = InPlaceResult::TargetUntouched;
-  {
-    const DeferInterrupts whole_step;
-    result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
-    if (result == InPlaceResult::FailedPartWay) KeepConvertedCopy();
+  const DeferInterrupts whole_step;
+  const std::string copy =
+      temporary_.LinkFresh(temporary_directory_ + "/" + BaseNameOf(target_) + ".vesprel-");
+  const InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
+  if (result == InPlaceResult::FailedPartWay && !copy.empty()) {
+    ::fsync(temporary_.fd());
+    SyncDirectoryOf(copy);
+    kept_copy_ = copy;
+  } else if (!copy.empty()) {
+    ::unlink(copy.c_str());
   }
   return result == InPlaceResult::Written;
-}
-
-// The target is damaged: the converted copy is all there is of the content,
-// so it gets a name the user can find (private to the user as before).
-void OutputTarget::KeepConvertedCopy() {
-  ::fsync(temporary_.fd());
-  kept_copy_ = temporary_.LinkFresh(temporary_directory_ + "/" + BaseNameOf(target_) + ".vesprel-");
-  if (!kept_copy_.empty()) {
-    temporary_.Keep();
-    SyncDirectoryOf(kept_copy_);
-  }
 }
 
 void OutputTarget::Abandon() {

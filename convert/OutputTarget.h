@@ -10,7 +10,8 @@
 //   the new file takes before its first byte;
 // - otherwise the existing file is written over in place, keeping its inode,
 //   links and attributes: room reserved first, so a full disk leaves it as it
-//   was;
+//   was; while it is written over, the converted copy has a name beside it
+//   (or in $TMPDIR), kept should the writing fail part-way;
 // - a device or pipe (/dev/null, a FIFO) is written directly, without a flush.
 // A symbolic link is followed, so the file it points to is the target.
 
@@ -58,7 +59,6 @@ class OutputTarget {
   bool CommitNewFile();
   bool CommitReplacement();
   bool CommitInPlace();
-  void KeepConvertedCopy();
 
   Route route_ = Route::None;
   std::string target_;       // symbolic links resolved

@@ -95,12 +95,6 @@ std::string TemporaryFile::LinkFresh(const std::string& prefix) {
   return {};
 }
 
-void TemporaryFile::Keep() {
-  if (has_name()) ForgetTemporaryName();
-  name_.clear();
-  fd_.Close();
-}
-
 void TemporaryFile::Discard() {
   fd_.Close();
   if (has_name()) {

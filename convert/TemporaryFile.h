@@ -35,8 +35,6 @@ class TemporaryFile {
   // Gives the file a fresh name that starts with `prefix`: the name, or "".
   std::string LinkFresh(const std::string& prefix);
 
-  // Lets the file be: it keeps its name, if it got one, and is closed.
-  void Keep();
   // Closes the file and removes its temporary name, if it has one.
   void Discard();
 

@@ -117,11 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FlushCase{"InPlace", 2, {"write", "fallocate", "pwrite64", "ftruncate", "fsync"}}),
     [](const testing::TestParamInfo<FlushCase>& info) { return info.param.what; });
 
-// Writing over a target in place fails: before a byte of it changed (no room),
-// or part-way, when the converted copy is kept and named.
+// Writing over a target in place fails or is killed: before a byte of it
+// changed (no room), or part-way, when the converted copy is kept and named.
 struct InPlaceFailure {
   const char* what;
   std::string injection;
+  int exit_code;  // 128 + the signal when the program is killed
   bool target_damaged;
 };
 
@@ -130,10 +131,10 @@ void PrintTo(const InPlaceFailure& param, std::ostream* os) { *os << param.what;
 class InPlaceFailureTest : public FaultInjectionTest,
                            public testing::WithParamInterface<InPlaceFailure> {};
 
-TEST_P(InPlaceFailureTest, IsAWriteErrorThatLosesNothing) {
+TEST_P(InPlaceFailureTest, LosesNothing) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
-  // Three MiB: the copy over the target takes several writes.
+  // Four MiB: the copy over the target takes several writes.
   const std::string line = "a line of text, about a hundred bytes long, with blanks at its end, which go";
   std::string text;
   std::string converted;
@@ -146,28 +147,34 @@ TEST_P(InPlaceFailureTest, IsAWriteErrorThatLosesNothing) {
   ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
   const ShellResult result = RunShell(strace + "-o /dev/null -P " + out + " -e inject=" +
                                       GetParam().injection + " " + kConvert + " " + in + " " + out);
-  EXPECT_EQ(result.exit_code, 4);
+  EXPECT_EQ(result.exit_code, GetParam().exit_code);
+  Names copies = dir.Entries();
+  for (const char* name : {"in.txt", "out.txt", "other.txt"}) copies.erase(name);
   if (!GetParam().target_damaged) {
     EXPECT_EQ(result.err, "Can NOT Write Output File\n");
     EXPECT_EQ(ReadFile(out), "kept");
-    EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt", "other.txt"}));
+    EXPECT_TRUE(copies.empty());
     return;
   }
-  const std::string kept_intro = "Can NOT Write Output File\nvesprel-convert: the converted text is kept in ";
-  ASSERT_EQ(result.err.rfind(kept_intro, 0), 0u) << result.err;
-  const std::string kept = result.err.substr(kept_intro.size(), result.err.size() - kept_intro.size() - 1);
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string kept = dir / *copies.begin();
   EXPECT_EQ(kept.rfind(dir / "out.txt.vesprel-", 0), 0u) << kept;
   EXPECT_TRUE(ReadFile(kept) == converted);
   struct stat info {};
   ASSERT_EQ(::stat(kept.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (GetParam().exit_code == 4) {
+    EXPECT_EQ(result.err,
+              "Can NOT Write Output File\nvesprel-convert: the converted text is kept in " + kept + "\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FaultInjection, InPlaceFailureTest,
-    testing::Values(InPlaceFailure{"NoRoomToReserve", "fallocate:error=ENOSPC", false},
-                    InPlaceFailure{"SecondWriteFails", "pwrite64:error=EIO:when=2", true},
-                    InPlaceFailure{"FlushFails", "fsync:error=EIO", true}),
+    testing::Values(InPlaceFailure{"NoRoomToReserve", "fallocate:error=ENOSPC", 4, false},
+                    InPlaceFailure{"SecondWriteFails", "pwrite64:error=EIO:when=2", 4, true},
+                    InPlaceFailure{"FlushFails", "fsync:error=EIO", 4, true},
+                    InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
     [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
 
 TEST_F(FaultInjectionTest, AFileSizeLimitIsAWriteErrorAndKeepsTheOldOutput) {
