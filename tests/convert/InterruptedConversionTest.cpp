@@ -31,13 +31,21 @@ std::set<std::string> TreeOf(const std::string& root) {
   return names;
 }
 
-enum class Route { Replace, InPlace };
+enum class Route { Replace, InPlace, New };
 
-std::string RouteName(Route route) { return route == Route::Replace ? "Replaced" : "InPlace"; }
+std::string RouteName(Route route) {
+  return route == Route::Replace ? "Replaced" : route == Route::InPlace ? "InPlace" : "New";
+}
 
-// A private output owned by `user`; a second link makes it one written in place.
+// A private output owned by `user`; a second link makes it one written in
+// place. For a new output, only the directory.
 struct PrivateOutput {
   PrivateOutput(const ActingUser& user, Route route) {
+    if (route == Route::New) {
+      ::stat(dir.path().c_str(), &before);
+      before.st_ino = 0;
+      return;
+    }
     WriteFile(path, kOld);
     ::chown(path.c_str(), user.uid(), user.uid());
     ::chmod(path.c_str(), 0600);
@@ -59,30 +67,45 @@ TEST_P(PrivacyTest, NobodyElseCanOpenTheNewContentWhileItIsWritten) {
   const std::set<std::string> tree = TreeOf(output.dir.path());
 
   SlowConversion conversion(user.Prefix() + convert.path(), output.path);
-  conversion.Feed("line one  \n");
+  // More than the converter holds back, so that some of it is written.
+  const std::string line(99, 'x');
+  std::string text;
+  std::string converted;
+  for (int i = 0; i < 40000; ++i) {
+    text += line + "  \n";
+    converted += line + "\r\n";
+  }
+  conversion.Feed(text);
   const std::vector<struct stat> open_files =
-      conversion.OpenFilesOn(output.before.st_dev, output.before.st_ino);
+      conversion.OpenFilesOn(output.before.st_dev, output.before.st_ino, 1);
   ASSERT_FALSE(open_files.empty()) << "no output file seen";
+  bool some_content = false;
   for (const struct stat& file : open_files) {
     EXPECT_EQ(file.st_mode & 077, 0u) << std::oct << file.st_mode;
     EXPECT_EQ(file.st_uid, user.uid());
+    some_content = some_content || file.st_size > 0;
   }
+  EXPECT_TRUE(some_content);
   EXPECT_EQ(TreeOf(output.dir.path()), tree) << "the new content has a name";
-  conversion.Feed("line two\n");
+  conversion.Feed("the end\n");
   conversion.EndInput();
   const int status = conversion.Wait();
 
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadFile(output.path), "line one\r\nline two\r\n");
+  EXPECT_TRUE(ReadFile(output.path) == converted + "the end\r\n");
   struct stat after {};
   ::stat(output.path.c_str(), &after);
-  EXPECT_EQ(after.st_mode & 07777, 0600u);
-  EXPECT_EQ(TreeOf(output.dir.path()), tree);
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  EXPECT_EQ(after.st_mode & 07777, route == Route::New ? 0666 & ~umask : 0600u);
+  if (route != Route::New) {
+    EXPECT_EQ(TreeOf(output.dir.path()), tree);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, PrivacyTest,
                          testing::Combine(testing::Values(kRoot, kNobody),
-                                          testing::Values(Route::Replace, Route::InPlace)),
+                                          testing::Values(Route::Replace, Route::InPlace, Route::New)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   RouteName(std::get<1>(info.param));

@@ -59,11 +59,19 @@ class SlowConversion {
   }
 
   // The regular files on `device` other than `except` that the process holds
-  // open, named or not; waits up to a few seconds for there to be one.
-  std::vector<struct stat> OpenFilesOn(dev_t device, ino_t except) const {
+  // open, named or not; waits up to a few seconds for there to be one, and
+  // for one of them to hold at least `min_size` bytes.
+  std::vector<struct stat> OpenFilesOn(dev_t device, ino_t except, off_t min_size = 0) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::vector<struct stat> files;
-    while (files.empty() && std::chrono::steady_clock::now() < deadline) {
+    const auto big_enough = [&] {
+      for (const struct stat& file : files) {
+        if (file.st_size >= min_size) return true;
+      }
+      return false;
+    };
+    while (!big_enough() && std::chrono::steady_clock::now() < deadline) {
+      files.clear();
       std::error_code error;
       for (const auto& entry :
            std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
@@ -73,7 +81,7 @@ class SlowConversion {
           files.push_back(info);
         }
       }
-      if (files.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!big_enough()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return files;
   }
