@@ -47,7 +47,12 @@ void InstallInterruptCleanup() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : kSignals) sigaddset(&action.sa_mask, signal_number);
-  for (const int signal_number : kSignals) ::sigaction(signal_number, &action, nullptr);
+  for (const int signal_number : kSignals) {
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    struct sigaction current {};
+    if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal_number, &action, nullptr);
+  }
 }
 
 void RegisterTemporaryName(const char* path) {
