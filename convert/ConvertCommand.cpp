@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "ConversionReports.h"
 #include "FdIo.h"
 #include "FileConversion.h"
+#include "InterruptCleanup.h"
 #include "StreamConversion.h"
 
 namespace {
@@ -27,11 +29,13 @@ constexpr const char kUsage[] =
 
 bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 
-ConversionOutcome Convert(const char* input_name, const char* output_name) {
+// `kept_copy` receives the name of the converted copy kept when writing over
+// the output in place failed part-way.
+ConversionOutcome Convert(const char* input_name, const char* output_name, std::string& kept_copy) {
   const bool from_stdin = IsStandardStream(input_name);
   if (!IsStandardStream(output_name)) {
-    return from_stdin ? ConvertIntoNamedFile(0, output_name)
-                      : ConvertNamedFiles(input_name, output_name);
+    return from_stdin ? ConvertIntoNamedFile(0, output_name, &kept_copy)
+                      : ConvertNamedFiles(input_name, output_name, &kept_copy);
   }
   if (from_stdin) return ConvertStream(0, 1);
   const UniqueFd input(OpenInputFile(input_name));
@@ -39,10 +43,13 @@ ConversionOutcome Convert(const char* input_name, const char* output_name) {
   return ConvertStream(input.get(), 1);
 }
 
-int Report(const ConversionOutcome& outcome, bool count_to_stderr) {
+int Report(const ConversionOutcome& outcome, bool count_to_stderr, const std::string& kept_copy) {
   const int result = outcome.Result();
   if (const char* failure = FailureReportText(result)) {
     std::fprintf(stderr, "%s\n", failure);
+    if (!kept_copy.empty()) {
+      std::fprintf(stderr, "vesprel-convert: the converted text is kept in %s\n", kept_copy.c_str());
+    }
     return -result;
   }
   std::FILE* stream = count_to_stderr ? stderr : stdout;
@@ -77,5 +84,10 @@ int main(int argc, char** argv) {
   if (argc - first != 2) return UsageError("needs an input and an output name");
   const char* input_name = argv[first];
   const char* output_name = argv[first + 1];
-  return Report(Convert(input_name, output_name), IsStandardStream(output_name));
+  // An interrupt removes a temporary file that has a name and never cuts
+  // the output's replacement in two.
+  InstallInterruptCleanup();
+  std::string kept_copy;
+  const ConversionOutcome outcome = Convert(input_name, output_name, kept_copy);
+  return Report(outcome, IsStandardStream(output_name), kept_copy);
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 // Reads up to `size` bytes: the count read, 0 at the end, -1 on an error.
@@ -12,6 +13,15 @@ ssize_t ReadSome(int fd, char* data, std::size_t size);
 
 // Writes all `size` bytes, going on after short writes; false on an error.
 bool WriteAll(int fd, const char* data, std::size_t size);
+
+// The same at a given offset, leaving the file offset alone.
+ssize_t PreadSome(int fd, char* data, std::size_t size, off_t offset);
+bool PwriteAll(int fd, const char* data, std::size_t size, off_t offset);
+
+// Flushes the directory that holds `path` to the disk, so that a name just
+// made or renamed there survives a crash. False only on an I/O error; a
+// directory that cannot be opened or flushed at all is let be.
+bool SyncDirectoryOf(const std::string& path);
 
 // Closes its descriptor when it goes out of scope.
 class UniqueFd {

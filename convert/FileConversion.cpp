@@ -16,7 +16,8 @@ int OpenInputFile(const char* name) {
   return input.Release();
 }
 
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name) {
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                       std::string* kept_copy) {
   UniqueFd input(input_fd);
   OutputTarget output;
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
@@ -25,14 +26,16 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name) {
   input.Close();
   if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
     outcome.status = ConversionStatus::CannotWriteOutput;
+    if (kept_copy != nullptr) *kept_copy = output.kept_copy();
   }
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
 }
 
-ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name) {
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                    std::string* kept_copy) {
   const int input_fd = OpenInputFile(input_name);
   if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertIntoNamedFile(input_fd, output_name);
+  return ConvertIntoNamedFile(input_fd, output_name, kept_copy);
 }
 
 std::int32_t ConvertFile(const char* input_name, const char* output_name) {

@@ -1,13 +1,18 @@
-// Failures that need another process: a read error part-way (injected with
-// strace), an ordinary user who may not write (setpriv to nobody), and a file
-// size limit. Each runs the vesprel-convert command.
+// What needs another process: failures injected with strace (a read error
+// part-way, writing over a target in place that fails), the order of the
+// flushes and the rename seen through strace, an ordinary user who may not
+// write (setpriv to nobody), and a file size limit. Each runs the
+// vesprel-convert command.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ostream>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "RunShell.h"
@@ -41,6 +46,136 @@ TEST_F(FaultInjectionTest, AReadErrorPartWayIsReportedAndKeepsTheOldOutput) {
   EXPECT_EQ(ReadFile(out), "kept");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
 }
+
+// vesprel-convert under strace: the prefix of a command line, or "" when
+// strace cannot run here. LeakSanitizer, in a sanitizer build, cannot work
+// under ptrace.
+std::string Strace() {
+  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
+  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
+}
+
+// The names of the system calls in an strace log, in order ("rename" for
+// every kind of rename).
+std::vector<std::string> CallsIn(const std::string& log) {
+  std::vector<std::string> calls;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t start = line.find_first_not_of("0123456789 ");
+    const std::size_t paren = line.find('(', start);
+    if (start == std::string::npos || paren == std::string::npos) continue;
+    std::string name = line.substr(start, paren - start);
+    if (name.rfind("rename", 0) == 0) name = "rename";
+    calls.push_back(name);
+  }
+  return calls;
+}
+
+bool InOrder(const std::vector<std::string>& calls, const std::vector<std::string>& wanted) {
+  auto at = calls.begin();
+  for (const std::string& call : wanted) {
+    at = std::find(at, calls.end(), call);
+    if (at == calls.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+struct FlushCase {
+  const char* what;
+  int links;  // of the existing output; 0: there is none
+  std::vector<std::string> order;
+};
+
+void PrintTo(const FlushCase& param, std::ostream* os) { *os << param.what; }
+
+class FlushOrderTest : public FaultInjectionTest, public testing::WithParamInterface<FlushCase> {};
+
+// The new content is on the disk before it takes the target's place, and the
+// directory after; in place, the room is reserved before the first byte.
+TEST_P(FlushOrderTest, FlushesBeforeTheOutputTakesItsPlace) {
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  WriteFile(in, std::string(100000, 'x') + "\n");
+  if (GetParam().links > 0) WriteFile(out, "kept");
+  if (GetParam().links > 1) ::link(out.c_str(), (dir / "other.txt").c_str());
+  const std::string log = dir / "strace.log";
+  const ShellResult result = RunShell(
+      strace + "-f -o " + log +
+      " -e trace=write,pwrite64,fsync,fdatasync,rename,renameat,renameat2,link,linkat,fallocate,ftruncate " +
+      kConvert + " " + in + " " + out);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::vector<std::string> calls = CallsIn(ReadFile(log));
+  EXPECT_TRUE(InOrder(calls, GetParam().order)) << ReadFile(log);
+  EXPECT_EQ(ReadFile(out), std::string(100000, 'x') + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultInjection, FlushOrderTest,
+    testing::Values(FlushCase{"Replaced", 1, {"write", "fsync", "linkat", "rename", "fsync"}},
+                    FlushCase{"New", 0, {"write", "fsync", "linkat", "fsync"}},
+                    FlushCase{"InPlace", 2, {"write", "fallocate", "pwrite64", "ftruncate", "fsync"}}),
+    [](const testing::TestParamInfo<FlushCase>& info) { return info.param.what; });
+
+// Writing over a target in place fails or is killed: before a byte of it
+// changed (no room), or part-way, when the converted copy is kept and named.
+struct InPlaceFailure {
+  const char* what;
+  std::string injection;
+  int exit_code;  // 128 + the signal when the program is killed
+  bool target_damaged;
+};
+
+void PrintTo(const InPlaceFailure& param, std::ostream* os) { *os << param.what; }
+
+class InPlaceFailureTest : public FaultInjectionTest,
+                           public testing::WithParamInterface<InPlaceFailure> {};
+
+TEST_P(InPlaceFailureTest, LosesNothing) {
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  // Four MiB: the copy over the target takes several writes.
+  const std::string line = "a line of text, about a hundred bytes long, with blanks at its end, which go";
+  std::string text;
+  std::string converted;
+  for (int i = 0; i < 40000; ++i) {
+    text += line + "      \n";
+    converted += line + "\r\n";
+  }
+  WriteFile(in, text);
+  WriteFile(out, "kept");
+  ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
+  const ShellResult result = RunShell(strace + "-o /dev/null -P " + out + " -e inject=" +
+                                      GetParam().injection + " " + kConvert + " " + in + " " + out);
+  EXPECT_EQ(result.exit_code, GetParam().exit_code);
+  Names copies = dir.Entries();
+  for (const char* name : {"in.txt", "out.txt", "other.txt"}) copies.erase(name);
+  if (!GetParam().target_damaged) {
+    EXPECT_EQ(result.err, "Can NOT Write Output File\n");
+    EXPECT_EQ(ReadFile(out), "kept");
+    EXPECT_TRUE(copies.empty());
+    return;
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string kept = dir / *copies.begin();
+  EXPECT_EQ(kept.rfind(dir / "out.txt.vesprel-", 0), 0u) << kept;
+  EXPECT_TRUE(ReadFile(kept) == converted);
+  struct stat info {};
+  ASSERT_EQ(::stat(kept.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (GetParam().exit_code == 4) {
+    EXPECT_EQ(result.err,
+              "Can NOT Write Output File\nvesprel-convert: the converted text is kept in " + kept + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultInjection, InPlaceFailureTest,
+    testing::Values(InPlaceFailure{"NoRoomToReserve", "fallocate:error=ENOSPC", 4, false},
+                    InPlaceFailure{"SecondWriteFails", "pwrite64:error=EIO:when=2", 4, true},
+                    InPlaceFailure{"FlushFails", "fsync:error=EIO", 4, true},
+                    InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
+    [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
 
 TEST_F(FaultInjectionTest, AFileSizeLimitIsAWriteErrorAndKeepsTheOldOutput) {
   WriteFile(in, std::string(100 << 10, 'x'));

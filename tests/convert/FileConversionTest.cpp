@@ -196,6 +196,30 @@ TEST_F(FileConversionTest, AFullFileSystemKeepsTheOldOutput) {
   ::umount(small.c_str());
 }
 
+// A target with two links is written in place; on a small file system that
+// cannot hold the converted copy, or cannot reserve the room for the new
+// content in the target, the target stays byte for byte as it was.
+TEST_F(FileConversionTest, AFullFileSystemLeavesATargetWrittenInPlaceAsItWas) {
+  const std::string small = dir / "small";
+  ::mkdir(small.c_str(), 0777);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  const std::string target = small + "/out.txt";
+  const std::string old_content = std::string(16 << 10, 'o') + "\n";
+  for (const std::size_t input_size : {std::size_t{200} << 10, std::size_t{1} << 20}) {
+    SCOPED_TRACE(input_size);
+    WriteFile(target, old_content);
+    ASSERT_EQ(::link(target.c_str(), (small + "/other.txt").c_str()), 0);
+    WriteFile(in, std::string(input_size, 'x') + "\n");
+    EXPECT_EQ(Convert(in, target), -4);
+    EXPECT_TRUE(ReadFile(target) == old_content);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small), {}), 2);
+    ::unlink((small + "/other.txt").c_str());
+  }
+  ::umount(small.c_str());
+}
+
 // Root may write any file, except an immutable one: the system, not the
 // permission bits, says whether the target can be written.
 TEST_F(FileConversionTest, AnImmutableTargetCannotBeCreatedEvenByRoot) {
