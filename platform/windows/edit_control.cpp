@@ -14,10 +14,15 @@ constexpr int kCursorWidth = 1;
 constexpr int kLargestTextLimit = 32767;
 
 // The text with its letters turned into capitals one by one, as a font drawn
-// in capitals shows them: never longer, so "\u00df" stays as it is.
-QString UpperCaseLetters(QString text) {
-  for (QChar& c : text) c = c.toUpper();
-  return text;
+// in capitals shows them: letter for letter, so "\u00df" stays as it is.
+QString UpperCaseLetters(const QString& text) {
+  QString capitals;
+  capitals.reserve(text.size());
+  for (const uint letter : text.toUcs4()) {
+    const char32_t capital = QChar::toUpper(letter);
+    capitals += QString::fromUcs4(&capital, 1);
+  }
+  return capitals;
 }
 
 // The field's font as the parent gives it, but for its letters, which are
