@@ -7,10 +7,12 @@
 #include <cstdio>
 
 // Converts the file named in Input_File_Name into the one named in
-// Output_File_Name; the names are matched to the files there without regard
-// to letter case. -1 .. -4 for a failure, else the number of lines.
+// Output_File_Name. A chosen path is taken as it is; a typed name is matched
+// to the files there without regard to letter case. -1 .. -4 for a failure,
+// else the number of lines.
 long TMainWindow::ProcessFile() {
-  return ConvertFile(MatchFileName(Input_File_Name).c_str(), MatchFileName(Output_File_Name).c_str());
+  return ConvertFile(FileForFieldName(Input_File_Name, Chosen_Input_File_Name).c_str(),
+                     FileForFieldName(Output_File_Name, Chosen_Output_File_Name).c_str());
 }
 
 // Converts the files named in the two fields under the wait cursor and reports

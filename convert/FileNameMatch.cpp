@@ -54,3 +54,8 @@ std::string MatchFileName(const std::string& name) {
   }
   return matched;
 }
+
+std::string FileForFieldName(const std::string& name, const std::string& chosenPath) {
+  if (!chosenPath.empty() && name == chosenPath) return name;
+  return MatchFileName(name);
+}

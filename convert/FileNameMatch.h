@@ -1,6 +1,7 @@
-// File names without regard to letter case. The name fields turn letters into
-// capitals and the file dialog writes lower case, so on a file system whose
-// names are case-sensitive a name is matched to the files that are there.
+// File names without regard to letter case. The name fields show capitals, so
+// a user may type a name in any case; on a file system whose names are
+// case-sensitive a typed name is matched to the files that are there. A path
+// chosen in a file dialog names its file exactly and is not matched.
 #pragma once
 
 #include <string>
@@ -11,3 +12,7 @@
 // entries and none exactly, the rest of the name stays as it stands, so a new
 // file is created under the name as it was given.
 std::string MatchFileName(const std::string& name);
+
+// The file that a field's name stands for: the path chosen in the file dialog
+// when the field still holds it unchanged, else MatchFileName(name).
+std::string FileForFieldName(const std::string& name, const std::string& chosenPath);

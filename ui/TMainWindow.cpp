@@ -27,15 +27,19 @@ TMainWindow::~TMainWindow() = default;
 void TMainWindow::TMainWindowSelectInputFile(TMessage& Msg) {
   if (Msg.LP.Hi != BN_CLICKED) return;
   std::strcpy(Input_File_Name, "*.*");
-  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILEOPEN, Input_File_Name)) == IDOK)
+  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILEOPEN, Input_File_Name)) == IDOK) {
     EditInputFileName->SetText(Input_File_Name);
+    std::strcpy(Chosen_Input_File_Name, Input_File_Name);
+  }
 }
 
 void TMainWindow::TMainWindowSelectOutputFile(TMessage& Msg) {
   if (Msg.LP.Hi != BN_CLICKED) return;
   Output_File_Name[0] = '\0';
-  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILESAVE, Output_File_Name)) == IDOK)
+  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILESAVE, Output_File_Name)) == IDOK) {
     EditOutputFileName->SetText(Output_File_Name);
+    std::strcpy(Chosen_Output_File_Name, Output_File_Name);
+  }
 }
 
 // Closes the window at once, without a question; the object is gone when

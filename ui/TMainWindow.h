@@ -33,6 +33,11 @@ class TMainWindow : public TDialog {
 
   char Input_File_Name[FILE_NAME_SIZE];
   char Output_File_Name[FILE_NAME_SIZE];
+  // The paths last chosen in the file dialogs. While a field still holds its
+  // chosen path, that path names the file exactly, never another file whose
+  // name differs only in letter case.
+  char Chosen_Input_File_Name[FILE_NAME_SIZE] = "";
+  char Chosen_Output_File_Name[FILE_NAME_SIZE] = "";
 
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;

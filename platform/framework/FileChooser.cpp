@@ -7,9 +7,31 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool HasWildCard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
+
+// The typed name up to its last slash, or empty when it has none.
+QString DirectoryPartOf(const QString& typedName) {
+  const qsizetype slash = typedName.lastIndexOf(u'/');
+  return slash < 0 ? QString() : typedName.left(slash);
+}
+
+// A name that asks for a directory rather than a file: it ends in a slash, or
+// its last part is "." or "..".
+bool AsksForDirectory(const QString& typedName) {
+  const QString last = typedName.mid(typedName.lastIndexOf(u'/') + 1);
+  return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
+}
+
+// Whether the system finds a directory under `path` as it stands: "nosuch/.."
+// is no directory when nosuch does not exist, though cleaning it leaves one.
+bool IsDirectory(const QString& path) {
+  struct stat st;
+  return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // A pattern as the user means it: "NAME.*" also matches NAME without an
 // extension, so "*.*" matches every file.
@@ -38,33 +60,49 @@ FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, in
 
 QLineEdit* FileChooser::NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
+// A name that cannot be a file here never closes the dialog: a wild card in a
+// directory part, a trailing backslash (a file name on this system, but never
+// meant as one), a directory part that is not an existing directory. The path
+// is written as it was given: where case matters, another case is another file.
 void FileChooser::accept() {
   const QString typedName = NameField()->text().trimmed();
   if (typedName.isEmpty()) return;
-  const QFileInfo typed(directory().absoluteFilePath(typedName));
-  if (HasWildCard(typed.fileName())) {
+  const QString path = directory().absoluteFilePath(typedName);
+  if (typedName.endsWith(u'\\') || HasWildCard(DirectoryPartOf(typedName))) {
+    Refuse();
+    return;
+  }
+  if (HasWildCard(typedName)) {
     ListPattern(typedName);
     return;
   }
-  if (typed.isDir()) {
-    EnterDirectory(typed.absoluteFilePath());
+  if (AsksForDirectory(typedName) || IsDirectory(path)) {
+    EnterDirectory(path);
     return;
   }
-  const QString path = QDir::cleanPath(typed.absoluteFilePath()).toLower();
-  const QByteArray encoded = QFile::encodeName(path);
+  if (!IsDirectory(QFileInfo(path).path())) {
+    Refuse();
+    return;
+  }
+  const QString chosen = QDir::cleanPath(path);
+  const QByteArray encoded = QFile::encodeName(chosen);
   if (encoded.size() > maxPathBytes) {
-    RefuseLongPath(path);
+    RefuseLongPath(chosen);
     return;
   }
   chosenPath = encoded;
   QDialog::accept();
 }
 
+void FileChooser::Refuse() {
+  QApplication::beep();
+  NameField()->setFocus();
+}
+
 void FileChooser::ListPattern(const QString& typedName) {
   const QFileInfo typed(directory().absoluteFilePath(typedName));
   if (!typed.dir().exists()) {
-    QApplication::beep();
-    NameField()->setFocus();
+    Refuse();
     return;
   }
   EnterDirectory(typed.absolutePath());
@@ -75,9 +113,8 @@ void FileChooser::ListPattern(const QString& typedName) {
 
 void FileChooser::EnterDirectory(const QString& path) {
   const QString directoryPath = QDir::cleanPath(path);
-  if (!QDir(directoryPath).isReadable()) {
-    QApplication::beep();
-    NameField()->setFocus();
+  if (!IsDirectory(path) || !QDir(directoryPath).isReadable()) {
+    Refuse();
     return;
   }
   setDirectory(directoryPath);
@@ -88,7 +125,7 @@ void FileChooser::EnterDirectory(const QString& path) {
 
 void FileChooser::RefuseLongPath(const QString& path) {
   QMessageBox::warning(this, windowTitle(),
-                       QStringLiteral("The path\n%1\nis longer than %2 characters.\nChoose a shorter one.")
+                       QStringLiteral("The path\n%1\nis longer than %2 bytes.\nChoose a shorter one.")
                            .arg(path)
                            .arg(maxPathBytes));
   NameField()->setFocus();

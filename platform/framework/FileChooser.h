@@ -1,7 +1,8 @@
 // The modal file chooser behind TFileDialog, on Qt's own (non-native) file
 // dialog: names are typed or picked in the current directory; wild cards
-// filter the list; a directory name changes into it; the chosen path comes
-// back in lower case and must fit a buffer of a given size.
+// filter the list; a directory name changes into it; a name that cannot be a
+// file is refused with a beep; the chosen path comes back as it was given and
+// must fit a buffer of a given size.
 #pragma once
 
 #include <QByteArray>
@@ -17,19 +18,21 @@ class FileChooser : public QFileDialog {
   // the list. maxPathBytes: the longest path the caller can take.
   FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes);
 
-  // The chosen full path, lower case, in the file system's encoding; empty
+  // The chosen full path, in the file system's encoding; empty
   // until the dialog has been accepted.
   const QByteArray& ChosenPath() const { return chosenPath; }
 
  protected:
-  // OK: lists a pattern or a directory, refuses a path that is too long, or
-  // accepts the name.
+  // OK: lists a pattern or a directory, refuses a name that cannot be a file
+  // or a path that is too long, or accepts the name.
   void accept() override;
 
  private:
   QLineEdit* NameField() const;
   void ListPattern(const QString& typedName);
   void EnterDirectory(const QString& path);
+  // Beeps and leaves the name in its field to be corrected.
+  void Refuse();
   void RefuseLongPath(const QString& path);
 
   int maxPathBytes;

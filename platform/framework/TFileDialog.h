@@ -2,8 +2,10 @@
 // form starts from the name the buffer holds ("*.*" lists every file of the
 // current directory), its save form from an empty name. A name with a wild
 // card lists the matching files and a directory name changes into it; either
-// way the dialog stays open. On OK the chosen file's full path, in lower case,
-// is written into the buffer; neither form checks that the file exists or asks
+// way the dialog stays open, as it does, with a beep, for a name that cannot
+// be a file (a wild card in a directory part, a trailing backslash, a missing
+// directory). On OK the chosen file's full path, as it was typed or picked, is
+// written into the buffer; neither form checks that the file exists or asks
 // before one is replaced. A path that does not fit the buffer is refused with
 // a message and the dialog stays open. Cancel leaves the buffer as it is.
 #pragma once

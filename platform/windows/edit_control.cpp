@@ -13,10 +13,25 @@ constexpr int kCursorWidth = 1;
 // Qt's largest text length, which EM_LIMITTEXT with 0 stands for.
 constexpr int kLargestTextLimit = 32767;
 
-// The text with its letters turned into capitals one by one (never longer).
-QString UpperCaseLetters(QString text) {
-  for (QChar& c : text) c = c.toUpper();
-  return text;
+// The text with its letters turned into capitals one by one, as a font drawn
+// in capitals shows them: letter for letter, so "\u00df" stays as it is.
+QString UpperCaseLetters(const QString& text) {
+  QString capitals;
+  capitals.reserve(text.size());
+  for (const uint letter : text.toUcs4()) {
+    const char32_t capital = QChar::toUpper(letter);
+    capitals += QString::fromUcs4(&capital, 1);
+  }
+  return capitals;
+}
+
+// The field's font as the parent gives it, but for its letters, which are
+// drawn as capitals. Only the look changes: the text, its length, the cursor
+// and selection positions, undo and the clipboard keep the letters as typed.
+QFont CapitalsFont() {
+  QFont capitals;
+  capitals.setCapitalization(QFont::AllUppercase);
+  return capitals;
 }
 
 }  // namespace
@@ -24,7 +39,6 @@ QString UpperCaseLetters(QString text) {
 EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit), edit_(edit) {}
 
 QValidator::State EditControlValidator::validate(QString& text, int&) const {
-  if (edit_->upperCase()) text = UpperCaseLetters(text);
   if (!edit_->fitsTextLimit(text)) return Invalid;
   if (!edit_->scrollsSideways() && !edit_->fitsVisibleWidth(text)) return Invalid;
   return Acceptable;
@@ -36,10 +50,19 @@ EditControl::EditControl(DWORD style, QWidget* parent)
       scrollsSideways_(style & ES_AUTOHSCROLL),
       byteLimit_(kLargestTextLimit) {
   setFrame(style & WS_BORDER);
+  if (upperCase_) setFont(CapitalsFont());
   setValidator(new EditControlValidator(this));
 }
 
-void EditControl::setControlText(const QString& text) { setText(upperCase_ ? UpperCaseLetters(text) : text); }
+// The cursor goes to the start, as a field that never scrolls shows it: a
+// text wider than the field then shows its start (the directory of a path),
+// not its end.
+void EditControl::setControlText(const QString& text) {
+  setText(text);
+  if (!scrollsSideways_) setCursorPosition(0);
+}
+
+QString EditControl::shownText(const QString& text) const { return upperCase_ ? UpperCaseLetters(text) : text; }
 
 void EditControl::setTextLimit(int limit) {
   byteLimit_ = limit > 0 ? limit : kLargestTextLimit;
@@ -57,12 +80,9 @@ bool EditControl::fitsVisibleWidth(const QString& text) const {
   const QRect contents =
       style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
   const int usable = contents.width() - 2 * kLineEditSideMargin - kCursorWidth;
-  return fontMetrics().horizontalAdvance(text) <= usable;
+  return fontMetrics().horizontalAdvance(shownText(text)) <= usable;
 }
 
-// The validator alone would upper-case too, but a validator that changes the
-// text clears the undo history at every key: give QLineEdit the capital.
-//
 // A text set wider than the field is kept, and then Qt's line control lets
 // the validator's refusals pass: refuse typed characters here.
 void EditControl::keyPressEvent(QKeyEvent* event) {
@@ -71,13 +91,5 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const QString upper = upperCase_ ? UpperCaseLetters(event->text()) : event->text();
-  if (upper == event->text()) {
-    QLineEdit::keyPressEvent(event);
-    return;
-  }
-  QKeyEvent capital(event->type(), event->key(), event->modifiers(), upper, event->isAutoRepeat(),
-                    static_cast<quint16>(event->count()));
-  QLineEdit::keyPressEvent(&capital);
-  event->setAccepted(capital.isAccepted());
+  QLineEdit::keyPressEvent(event);
 }

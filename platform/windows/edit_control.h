@@ -1,6 +1,9 @@
-// The EDIT control: a one-line field. ES_UPPERCASE turns letters into capitals,
-// typed and set alike; without ES_AUTOHSCROLL the field never scrolls sideways,
-// so typing stops when the text fills the visible width.
+// The EDIT control: a one-line field. ES_UPPERCASE shows its letters as
+// capitals, typed and set alike, while the text keeps the letters as they were
+// typed or set: on a file system where case matters, a name turned into
+// capitals would name another file. Without ES_AUTOHSCROLL the field never
+// scrolls sideways: typing stops when the shown text fills the visible width,
+// and a text set wider than that shows from its start.
 #pragma once
 
 #include "windows/windows.h"
@@ -10,8 +13,8 @@
 
 class EditControl;
 
-// Upper-cases and refuses text wider than the field where the style says so.
-// Typing, pasting and insert() all pass through it.
+// Refuses text over the byte limit, or shown wider than the field where the
+// style says so. Typing, pasting and insert() all pass through it.
 class EditControlValidator : public QValidator {
  public:
   explicit EditControlValidator(EditControl* edit);
@@ -27,14 +30,16 @@ class EditControl : public QLineEdit {
 
   bool upperCase() const { return upperCase_; }
   bool scrollsSideways() const { return scrollsSideways_; }
-  // Sets the whole text as the program gives it: upper-cased when the style
-  // says so, kept even when wider than the field.
+  // Sets the whole text as the program gives it, kept even when wider than
+  // the field, and shows it from its start.
   void setControlText(const QString& text);
+  // The text as the field shows it: in capitals when the style says so.
+  QString shownText(const QString& text) const;
   // EM_LIMITTEXT: the most bytes the text may take in UTF-8; 0 gives the
   // largest limit.
   void setTextLimit(int limit);
   bool fitsTextLimit(const QString& text) const;
-  // Whether `text` fits into the visible width.
+  // Whether `text`, as shown, fits into the visible width.
   bool fitsVisibleWidth(const QString& text) const;
 
  protected:

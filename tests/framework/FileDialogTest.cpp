@@ -1,7 +1,8 @@
 // TFileDialog: the open form starts from "*.*" and lists every file, the save
-// form starts empty; OK writes the full path in lower case; Cancel leaves the
-// buffer; wild cards and directory names keep the dialog open; a path too
-// long for the buffer is refused with a message.
+// form starts empty; OK writes the full path as it was given; Cancel leaves
+// the buffer; wild cards and directory names keep the dialog open, and so do
+// names that cannot be a file; a path too long for the buffer is refused with
+// a message.
 #include "FileDialogSteps.h"
 #include "ModalDriver.h"
 #include "ProbeDialog.h"
@@ -58,6 +59,18 @@ ModalDriver::Step TypeAndEnter(const QString& name) {
   };
 }
 
+// After a refused name: the dialog is open, still lists `directory` and keeps
+// the name for the user to correct.
+ModalDriver::Step ExpectKept(const QString& name, const QString& directory) {
+  return [name, directory](QWidget* modal) {
+    QFileDialog* dialog = AsFileDialog(modal);
+    if (dialog == nullptr || !dialog->isVisible()) return false;
+    EXPECT_EQ(FileNameField(dialog)->text(), name);
+    EXPECT_EQ(dialog->directory().absolutePath(), directory) << name.toStdString();
+    return true;
+  };
+}
+
 class FileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,8 +86,8 @@ class FileDialogTest : public ::testing::Test {
   }
   void TearDown() override { QDir::setCurrent(startDirectory); }
 
-  // The full path of a name in the test directory, in lower case.
-  std::string LowerPath(const QString& name) const { return (home + u'/' + name).toLower().toStdString(); }
+  // The full path of a name in the test directory.
+  std::string PathOf(const QString& name) const { return (home + u'/' + name).toStdString(); }
 
   int Run(int form, std::vector<ModalDriver::Step> steps, PTWindowsObject parent = nullptr) {
     ModalDriver driver(std::move(steps));
@@ -90,21 +103,40 @@ class FileDialogTest : public ::testing::Test {
   char buffer[TFileDialog::PathBufferSize] = "";
 };
 
-TEST_F(FileDialogTest, OpenStartsFromEveryFileAndWritesTheLowerCasePath) {
+TEST_F(FileDialogTest, OpenStartsFromEveryFileAndWritesThePathAsGiven) {
   std::strcpy(buffer, "*.*");
   int result = Run(SD_FILEOPEN, {ExpectShown("*.*", {"NOTES", "ReadMe.TXT", "data.bin"}), TypeAndEnter("ReadMe.TXT")});
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(buffer, LowerPath("readme.txt"));
+  EXPECT_EQ(buffer, PathOf("ReadMe.TXT"));
 }
 
 TEST_F(FileDialogTest, SaveStartsEmptyAndTakesNewAndExistingNamesWithoutQuestion) {
-  for (const char* name : {"New Output", "data.bin", "NoSuchDir/x"}) {
+  for (const char* name : {"New Output", "data.bin", "readme.txt", "Sub/../Sub/NEW"}) {
     SCOPED_TRACE(name);
     buffer[0] = '\0';
     int result = Run(SD_FILESAVE, {ExpectShown("", {"NOTES", "ReadMe.TXT", "data.bin"}), TypeAndEnter(name)});
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(buffer, LowerPath(name));
+    EXPECT_EQ(buffer, QDir::cleanPath(QString::fromStdString(PathOf(name))).toStdString());
   }
+}
+
+// Names that cannot be a file keep the dialog open, with a beep, as they are;
+// a name ending in a slash or ".." lists that directory when it exists.
+TEST_F(FileDialogTest, NamesThatAreNoFileKeepTheDialogOpen) {
+  std::vector<ModalDriver::Step> steps;
+  for (const char* name : {"nosuch/", "nosuch/..", "nosuch/x.txt", "S*/Inner.txt", "Sub?/x", "name\\", "NOTES/",
+                           "NOTES/x", "nosuch/*.txt"}) {
+    steps.push_back(TypeAndEnter(name));
+    steps.push_back(ExpectKept(name, home));
+  }
+  steps.push_back(TypeAndEnter("Sub/"));
+  steps.push_back(ExpectShown("", {"Inner.txt", "other.bin"}));
+  steps.push_back(TypeAndEnter(".."));
+  steps.push_back(ExpectShown("", {"NOTES", "ReadMe.TXT", "data.bin"}));
+  steps.push_back(TypeAndEnter("new.txt"));
+  buffer[0] = '\0';
+  EXPECT_EQ(Run(SD_FILESAVE, std::move(steps)), IDOK);
+  EXPECT_EQ(buffer, PathOf("new.txt"));
 }
 
 TEST_F(FileDialogTest, CancelLeavesTheBuffer) {
@@ -124,7 +156,7 @@ TEST_F(FileDialogTest, WildCardsListAndDirectoriesAreEnteredWithoutClosing) {
   int result = Run(SD_FILEOPEN, {TypeAndEnter("*.txt"), ExpectShown("*.txt", {"ReadMe.TXT"}), TypeAndEnter("Sub"),
                                  ExpectShown("", {"Inner.txt"}), TypeAndEnter("Inner.txt")});
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(buffer, LowerPath("sub/inner.txt"));
+  EXPECT_EQ(buffer, PathOf("Sub/Inner.txt"));
   // Listing a directory makes it the current directory.
   EXPECT_EQ(QDir::currentPath(), home + "/Sub");
 }
@@ -138,11 +170,11 @@ TEST_F(FileDialogTest, APathTooLongForTheBufferIsRefusedAndTheDialogStaysOpen) {
   buffer[0] = '\0';
   int result = Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), TypeAndEnter(longest)});
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(buffer, LowerPath(longest));
+  EXPECT_EQ(buffer, PathOf(longest));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "File Save As");
   EXPECT_TRUE(boxes[0].text.contains(tooLong)) << boxes[0].text.toStdString();
-  EXPECT_TRUE(boxes[0].text.contains("79")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains("79 bytes")) << boxes[0].text.toStdString();
 }
 
 TEST_F(FileDialogTest, TheParentWindowOwnsTheDialogAndIsDisabledMeanwhile) {

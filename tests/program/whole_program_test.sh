@@ -2,9 +2,11 @@
 # Runs the real program in a real X server (Xvfb) and drives it with the
 # keyboard as a user would: Tab to the fields, type the two names, Enter,
 # dismiss the report, open and close About, choose both files in the file
-# dialogs and convert again, Esc; checks the output files and the exit
-# status. With SHOTS_DIR set, saves screenshots of the main window, a report,
-# the About dialog and the file dialog there, framed by a window manager.
+# dialogs and convert again, choose an output whose name differs from another
+# file's only in case and convert into it, Esc; checks the output files and
+# the exit status. With SHOTS_DIR set, saves screenshots of the main window, a
+# report, the About dialog, the file dialog and a field showing a lower-case
+# name in capitals there, framed by a window manager.
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
@@ -111,9 +113,34 @@ report=$(window 'Conversion Complete') || fail "no report after the files were c
 focus "$report"
 xdotool key Return
 sleep 0.5
-# The field shows the chosen name in capitals, and the new file takes that name.
-actual=$(od -An -tx1 "$work/SECOND.TXT" 2>/dev/null) || fail "no output file from the chosen names"
+# The field shows the chosen name in capitals, but the new file takes the name
+# as it was chosen.
+actual=$(od -An -tx1 "$work/second.txt" 2>/dev/null) || fail "no output file from the chosen names"
 [ "$expected" = "$actual" ] || fail "output from the chosen names differs: $actual"
+[ ! -e "$work/SECOND.TXT" ] || fail "the chosen output name was turned into capitals"
+
+# README and readme: choosing readme as the output writes readme, and README
+# keeps every byte. The focus is back in the input field: Shift+Tab reaches
+# Select Output File.
+printf 'upper case\n' >"$work/README"
+printf 'lower case\n' >"$work/readme"
+focus "$main"
+xdotool key shift+Tab Return
+chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
+focus "$chooser"
+xdotool type --delay 20 "$work/readme"
+xdotool key Return
+sleep 0.5
+shot "$main" field-capitals
+focus "$main"
+xdotool key Tab Return
+report=$(window 'Conversion Complete') || fail "no report after readme was chosen"
+focus "$report"
+xdotool key Return
+sleep 0.5
+actual=$(od -An -tx1 "$work/readme")
+[ "$expected" = "$actual" ] || fail "readme, the chosen output, differs: $actual"
+[ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"
 
 focus "$main"
 xdotool key Escape

@@ -85,13 +85,13 @@ TEST_F(ConversionCommandTest, ReportsEachOutcomeAndTouchesNoOutputOnFailure) {
 TEST_F(ConversionCommandTest, ConvertsTheNamedFilesWhateverTheirLetterCaseInTheFields) {
   Write(PathOf("In.txt"), "a \t\r\nb\rc\n\nd");
   Write(PathOf("out.txt"), "an old and longer content");
-  // The fields show capitals; the names are matched to the files there.
-  EXPECT_EQ(PressOk(PathOf("In.txt"), PathOf("out.txt")), Success("Total Lines Processed = 5"));
-  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("In.txt").toUpper());
+  // The fields keep the names as typed; they are matched to the files there.
+  EXPECT_EQ(PressOk(PathOf("IN.TXT"), PathOf("out.txt")), Success("Total Lines Processed = 5"));
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("IN.TXT"));
   EXPECT_EQ(Read(PathOf("out.txt")), "a\r\nb\r\nc\r\n\r\nd\r\n");
   // Again, with a new output file: created under the name as it stands.
   EXPECT_EQ(PressOk(PathOf("in.txt"), PathOf("new.txt")), Success("Total Lines Processed = 5"));
-  EXPECT_EQ(Read(PathOf("NEW.TXT")), "a\r\nb\r\nc\r\n\r\nd\r\n");
+  EXPECT_EQ(Read(PathOf("new.txt")), "a\r\nb\r\nc\r\n\r\nd\r\n");
 }
 
 TEST_F(ConversionCommandTest, AnEmptyInputGivesTheCountZeroAndAnEmptyOutput) {

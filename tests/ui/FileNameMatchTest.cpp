@@ -39,6 +39,7 @@ TEST_F(FileNameMatchTest, MatchesEachComponentWithoutRegardToCase) {
       {"/TWINS/a.TXT", "/Twins/a.TXT"},             // two matches, none exact: as it stands
       {"/STRASSE/ÜBER.TXT", "/STRASSE/ÜBER.TXT"},   // no entry folds to this
       {"/STRAßE/ÜBER.TXT", "/Straße/Über.txt"},
+      {"/STRAẞE/ÜBER.TXT", "/Straße/Über.txt"},     // the one-letter capital of ß
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,6 +54,15 @@ TEST_F(FileNameMatchTest, RelativeNamesAreMatchedFromTheCurrentDirectory) {
   EXPECT_EQ(MatchFileName("./X/../X/README.TXT"), "./x/../x/ReadMe.txt");
   EXPECT_EQ(MatchFileName(""), "");
   QDir::setCurrent(start);
+}
+
+// A path chosen in the file dialog names its file exactly while the field
+// still holds it; an edited name is matched.
+TEST_F(FileNameMatchTest, AChosenPathIsTakenAsItIs) {
+  const std::string chosen = root() + "/x/readme.txt";
+  EXPECT_EQ(FileForFieldName(chosen, chosen), chosen);
+  EXPECT_EQ(FileForFieldName(root() + "/x/README.txt", chosen), root() + "/x/ReadMe.txt");
+  EXPECT_EQ(FileForFieldName(root() + "/X/README.TXT", ""), root() + "/x/ReadMe.txt");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The selection buttons: the open form starts from "*.*" and the save form
 // from an empty name, never from the field; OK puts the chosen path into the
-// field, Cancel leaves the field as it was.
+// field as it was chosen, Cancel leaves the field as it was. A chosen path
+// names its file exactly; a typed name is matched to the files there.
 #include "FileDialogSteps.h"
 #include "MainWindowFixture.h"
 
@@ -36,8 +37,39 @@ ModalDriver::Step Choose(const QString& path) {
   };
 }
 
+// Puts the name into the dialog's field at once (any characters), then Enter.
+ModalDriver::Step ChooseName(const QString& path) {
+  return [path](QWidget* modal) {
+    QLineEdit* field = FileNameField(modal);
+    if (field == nullptr || QApplication::focusWidget() != field) return false;
+    field->setText(path);
+    QTest::keyClick(field, Qt::Key_Return);
+    return true;
+  };
+}
+
 class FileSelectionTest : public MainWindowFixture {
  protected:
+  QString PathOf(const QString& name) const { return QDir(directory.path()).filePath(name); }
+  void Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(PathOf(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray Read(const QString& name) const {
+    QFile file(PathOf(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QStringList Files() const { return QDir(directory.path()).entryList(QDir::Files, QDir::Name); }
+  void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {ChooseName(PathOf(name))}); }
+  void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {ChooseName(PathOf(name))}); }
+  // Presses OK; the text of the report.
+  QString PressOk() {
+    std::vector<BoxSeen> boxes;
+    CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
+    return boxes.size() == 1 ? boxes[0].text : QString();
+  }
+
   QTemporaryDir directory;
 };
 
@@ -55,27 +87,110 @@ TEST_F(FileSelectionTest, EachFormStartsFromItsOwnNameAndCancelLeavesTheField) {
   }
 }
 
-TEST_F(FileSelectionTest, TheChosenPathLandsInTheFieldAndConverts) {
-  const QString input = QDir(directory.path()).filePath("ReadMe.txt");
-  QFile file(input);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("x\n");
-  file.close();
-  const QString output = QDir(directory.path()).filePath("Result.out");
+TEST_F(FileSelectionTest, TheChosenPathLandsInTheFieldAsChosenAndConverts) {
+  const QString input = PathOf("ReadMe.txt");
+  Write("ReadMe.txt", "x\n");
+  const QString output = PathOf("Result.out");
 
   CommandWith(ID_SELECT_INPUT_FILE, {Choose(input)});
   CommandWith(ID_SELECT_OUTPUT_FILE, {Choose(output)});
-  // The dialog writes the path in lower case; the field shows capitals.
-  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), input.toUpper());
-  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), output.toUpper());
-  EXPECT_STREQ(window->Input_File_Name, input.toLower().toUtf8().constData());
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), input);
+  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), output);
+  EXPECT_STREQ(window->Input_File_Name, input.toUtf8().constData());
 
-  std::vector<BoxSeen> boxes;
-  CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Total Lines Processed = 1");
-  // A new output file is created under the name as the field shows it.
-  EXPECT_TRUE(QFile::exists(QDir(directory.path()).filePath("RESULT.OUT")));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Files(), QStringList({"ReadMe.txt", "Result.out"}));
+  EXPECT_EQ(Read("Result.out"), "x\r\n");
+}
+
+// Two files whose names differ only in case: the one chosen is the one read
+// or written, in either form; the other keeps every byte.
+TEST_F(FileSelectionTest, OfTwoNamesDifferingInCaseTheChosenOneIsUsed) {
+  const QByteArray upperBytes = "upper \n", lowerBytes = "lower \n";
+  for (const QString chosen : {"README", "readme"}) {
+    SCOPED_TRACE(chosen.toStdString());
+    const QString other = chosen == "README" ? "readme" : "README";
+    Write("README", upperBytes);
+    Write("readme", lowerBytes);
+    const QByteArray chosenBytes = Read(chosen), otherBytes = Read(other);
+
+    ChooseInput(chosen);
+    ChooseOutput("out");
+    EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+    EXPECT_EQ(Read("out"), chosenBytes.trimmed() + "\r\n");
+
+    Write("in", "new\n");
+    ChooseInput("in");
+    ChooseOutput(chosen);
+    EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+    EXPECT_EQ(Read(chosen), "new\r\n");
+    EXPECT_EQ(Read(other), otherBytes);
+  }
+}
+
+// A chosen name for a new output is created as chosen, even when a file whose
+// name differs only in case exists; an edited field is matched again.
+TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
+  Write("in", "a\n");
+  Write("Data.txt", "keep");
+  ChooseInput("in");
+  ChooseOutput("data.txt");
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Read("Data.txt"), "keep");
+  EXPECT_EQ(Read("data.txt"), "a\r\n");
+}
+
+// Names typed into the fields are matched: the exact name wins, else the one
+// file differing in case only, else the name as it stands.
+TEST_F(FileSelectionTest, TypedNamesAreMatchedToTheFilesThere) {
+  Write("Data.txt", "data\n");
+  Write("Twin", "twin 1\n");
+  Write("TWIN", "twin 2\n");
+  Write("stra\u00dfe.txt", "street\n");
+  struct Case {
+    const char* input;
+    const char* output;
+    const char* report;
+    const char* written;  // the file that then holds the conversion
+  } cases[] = {
+      {"data.txt", "out1", "Total Lines Processed = 1", "out1"},         // lower case: the one Data.txt
+      {"DATA.TXT", "OUT1", "Total Lines Processed = 1", "out1"},         // the output too
+      {"twin", "out2", "Can NOT Open Input File", nullptr},              // two files, none exact
+      {"Data.txt", "twin", "Total Lines Processed = 1", "twin"},         // a new output under the name typed
+      {"STRA\u1e9eE.TXT", "out3", "Total Lines Processed = 1", "out3"},  // capital sharp s: one letter
+      {"STRASSE.TXT", "out4", "Can NOT Open Input File", nullptr},       // "SS" is two letters, not "\u00df"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    SetFieldText(ID_INPUT_FILE_NAME, PathOf(QString::fromUtf8(c.input)));
+    SetFieldText(ID_OUTPUT_FILE_NAME, PathOf(c.output));
+    EXPECT_EQ(PressOk(), c.report);
+    EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf(QString::fromUtf8(c.input))) << "the field keeps the name";
+    if (c.written) {
+      EXPECT_FALSE(Read(c.written).startsWith("<missing>"));
+    }
+  }
+  EXPECT_EQ(Read("Twin"), "twin 1\n");
+  EXPECT_EQ(Read("TWIN"), "twin 2\n");
+  EXPECT_EQ(Files(), QStringList({"Data.txt", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
+}
+
+// A path of 79 bytes whose capitals would take more: chosen, held and
+// converted under its exact name, and reported as such.
+TEST_F(FileSelectionTest, AChosenPathOfSeventyNineBytesIsUsedWhole) {
+  Write("in", "a\nb\n");
+  QString name;
+  while (PathOf(name + QStringLiteral("\u0250")).toUtf8().size() <= FILE_NAME_SIZE - 1) name += QStringLiteral("\u0250");
+  if (PathOf(name).toUtf8().size() < FILE_NAME_SIZE - 1) name += u'x';
+  ASSERT_EQ(PathOf(name).toUtf8().size(), FILE_NAME_SIZE - 1);
+  ASSERT_GT(PathOf(name).toUpper().toUtf8().size(), FILE_NAME_SIZE - 1);
+
+  ChooseInput("in");
+  ChooseOutput(name);
+  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf(name));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 2");
+  EXPECT_EQ(Files(), QStringList({"in", name}));
+  EXPECT_EQ(Read(name), "a\r\nb\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,15 +30,55 @@ class EditControlTest : public ActiveTestDialogFixture {
   }
 };
 
-TEST_F(EditControlTest, UpperCaseFieldTurnsTypedAndSetLettersIntoCapitals) {
+// The field shows capitals; its text keeps the letters as typed or set, so a
+// name read from it names the same file on a file system where case matters.
+TEST_F(EditControlTest, UpperCaseFieldShowsCapitalsButKeepsTheLettersAsGiven) {
   Type(UpperCaseFieldId, QStringLiteral("c:\\docs\\readme.txt 1-2_x"));
-  EXPECT_EQ(Text(UpperCaseFieldId), "C:\\DOCS\\README.TXT 1-2_X");
+  EXPECT_EQ(Text(UpperCaseFieldId), "c:\\docs\\readme.txt 1-2_x");
 
-  SetWindowText(GetDlgItem(hDlg, UpperCaseFieldId), "/tmp/Mixed Case.txt");
-  EXPECT_EQ(Text(UpperCaseFieldId), "/TMP/MIXED CASE.TXT");
+  // "\u0250" is 2 bytes and its capital 3; "\u00df" has no one-letter capital.
+  for (const char* name : {"/tmp/Mixed Case.txt", "/tmp/\u0250\u0250.txt", "/tmp/stra\u00dfe"}) {
+    SCOPED_TRACE(name);
+    SetWindowText(GetDlgItem(hDlg, UpperCaseFieldId), name);
+    EXPECT_EQ(Text(UpperCaseFieldId), name);
+    EXPECT_EQ(GetWindowTextLength(GetDlgItem(hDlg, UpperCaseFieldId)), static_cast<int>(std::strlen(name)));
+  }
+  auto* field = static_cast<EditControl*>(Field(UpperCaseFieldId));
+  EXPECT_EQ(field->shownText(QStringLiteral("c:\\a\u0250\u00df.txt")), QStringLiteral("C:\\A\u2C6F\u00df.TXT"));
 
   Type(ScrollingFieldId, QStringLiteral("lower"));
-  EXPECT_EQ(Text(ScrollingFieldId), "lower") << "a field without ES_UPPERCASE keeps the letters";
+  EXPECT_EQ(Text(ScrollingFieldId), "lower");
+  EXPECT_EQ(static_cast<EditControl*>(Field(ScrollingFieldId))->shownText("lower"), "lower")
+      << "a field without ES_UPPERCASE shows the letters as they are";
+}
+
+// What is drawn: a lower-case text looks exactly like its capitals.
+TEST_F(EditControlTest, UpperCaseFieldDrawsLettersAsCapitals) {
+  QLineEdit* field = Field(UpperCaseFieldId);
+  field->clearFocus();
+  auto drawn = [&](const char* text) {
+    SetWindowText(GetDlgItem(hDlg, UpperCaseFieldId), text);
+    return field->grab().toImage();
+  };
+  const QImage lower = drawn("/tmp/readme.txt");
+  EXPECT_EQ(lower, drawn("/TMP/README.TXT"));
+  EXPECT_NE(lower, drawn("/TMP/READMX.TXT")) << "the text is drawn at all";
+}
+
+// Typing, undo and the cursor work on the text as typed.
+TEST_F(EditControlTest, UpperCaseFieldKeepsUndoAndCursor) {
+  QLineEdit* field = Field(UpperCaseFieldId);
+  Type(UpperCaseFieldId, QStringLiteral("abc"));
+  QTest::keyClick(field, Qt::Key_Left);
+  QTest::keyClick(field, Qt::Key_Left);
+  QTest::keyClicks(field, QStringLiteral("X"));
+  EXPECT_EQ(Text(UpperCaseFieldId), "aXbc");
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(Text(UpperCaseFieldId), "abc");
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(UpperCaseFieldId), "aXbc");
+  QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(field->selectedText(), "aX");
 }
 
 TEST_F(EditControlTest, TypingStopsWhenTheTextFillsTheVisibleWidth) {
@@ -56,13 +97,26 @@ TEST_F(EditControlTest, TypingStopsWhenTheTextFillsTheVisibleWidth) {
 
   Type(ScrollingFieldId, many);
   EXPECT_EQ(Field(ScrollingFieldId)->text(), many) << "ES_AUTOHSCROLL scrolls instead";
+
+  // The width counts what is shown: lower-case letters take their capitals' room.
+  field->clear();
+  Type(UpperCaseFieldId, QString(200, QLatin1Char('w')));
+  EXPECT_EQ(field->text(), text.toLower());
 }
 
-TEST_F(EditControlTest, TextSetWiderThanTheFieldIsKeptButTakesNoMoreTyping) {
-  const std::string wide(60, 'W');
-  SetWindowText(GetDlgItem(hDlg, UpperCaseFieldId), wide.c_str());
-  EXPECT_EQ(Text(UpperCaseFieldId), wide);
+TEST_F(EditControlTest, TextSetWiderThanTheFieldIsKeptShownFromItsStartButTakesNoMoreTyping) {
+  HWND hwnd = GetDlgItem(hDlg, UpperCaseFieldId);
   QLineEdit* field = Field(UpperCaseFieldId);
+  field->clearFocus();
+  const QRect start(0, 0, field->width() / 3, field->height());
+  SetWindowText(hwnd, std::string(60, 'W').c_str());
+  const QImage allWs = field->grab().toImage().copy(start);
+  SetWindowText(hwnd, (std::string(20, 'W') + std::string(40, 'I')).c_str());
+  EXPECT_EQ(field->grab().toImage().copy(start), allWs) << "the field never scrolls: its start shows";
+
+  const std::string wide(60, 'W');
+  SetWindowText(hwnd, wide.c_str());
+  EXPECT_EQ(Text(UpperCaseFieldId), wide);
   field->setFocus();
   field->end(false);
   QTest::keyClicks(field, QStringLiteral("ab"));
@@ -75,7 +129,7 @@ TEST_F(EditControlTest, TextLimitAppliesBesidesTheWidth) {
   SendMessage(GetDlgItem(hDlg, UpperCaseFieldId), EM_LIMITTEXT, 3, 0);
   SendMessage(GetDlgItem(hDlg, ScrollingFieldId), EM_LIMITTEXT, 79, 0);
   Type(UpperCaseFieldId, QStringLiteral("abcdef"));
-  EXPECT_EQ(Text(UpperCaseFieldId), "ABC");
+  EXPECT_EQ(Text(UpperCaseFieldId), "abc");
   Type(ScrollingFieldId, QString(100, QLatin1Char('x')));
   EXPECT_EQ(Text(ScrollingFieldId), std::string(79, 'x'));
 }
