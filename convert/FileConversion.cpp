@@ -16,11 +16,11 @@ int OpenInputFile(const char* name) {
   return input.Release();
 }
 
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name) {
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name, const ConversionOptions& options) {
   UniqueFd input(input_fd);
   OutputTarget output;
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
-  ConversionOutcome outcome = ConvertStream(input.get(), output.fd());
+  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), options);
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
   if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
@@ -29,10 +29,11 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name) {
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
 }
 
-ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name) {
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                    const ConversionOptions& options) {
   const int input_fd = OpenInputFile(input_name);
   if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertIntoNamedFile(input_fd, output_name);
+  return ConvertIntoNamedFile(input_fd, output_name, options);
 }
 
 std::int32_t ConvertFile(const char* input_name, const char* output_name) {

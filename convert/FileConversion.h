@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ConversionResult.h"
+#include "StreamConversion.h"
 
 // Converts the file `input_name` into the file `output_name`: -1 when the
 // input cannot be opened (a directory included; the output is then not
@@ -15,7 +16,8 @@
 std::int32_t ConvertFile(const char* input_name, const char* output_name);
 
 // The same, with the line count in full and the failure as a status.
-ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name);
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                    const ConversionOptions& options = {});
 
 // Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
 // or a directory (which Linux lets open, but which has no bytes to convert).
@@ -24,4 +26,4 @@ int OpenInputFile(const char* name);
 // Converts what `input_fd` holds into the file `output_name`, safely as
 // ConvertFile does. Takes over `input_fd` and closes it before the output
 // replaces the target.
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name);
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name, const ConversionOptions& options = {});

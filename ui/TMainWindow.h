@@ -36,6 +36,7 @@ class TMainWindow : public TDialog {
 
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;
+  void SetupWindow() override;
 
   long ProcessFile();
 

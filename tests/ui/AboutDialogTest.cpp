@@ -60,4 +60,21 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndDisablesTheMainWindowMeanwhile) {
   EXPECT_EQ(opened, 1);
 }
 
+// Activating the main window while About is up (a click on it, or the window
+// manager) hands the activation back to About, so its keys stay there.
+TEST_F(AboutDialogTest, ActivatingTheMainWindowPassesTheActivationToAbout) {
+  QWidget* main = WidgetOfWindow(hwnd);
+  bool backToAbout = false;
+  auto activateMain = [&](QWidget* modal) {
+    if (modal->windowTitle() != "About Vesprel" || QApplication::activeWindow() != modal) return false;
+    main->activateWindow();
+    backToAbout = QTest::qWaitFor([&] { return QApplication::activeWindow() == modal; }, 2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  };
+  CommandWith(ID_ABOUT, {activateMain});
+  EXPECT_TRUE(backToAbout);
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+}
+
 }  // namespace
