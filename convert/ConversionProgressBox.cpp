@@ -15,6 +15,7 @@ constexpr int kBarSteps = 1000;
 
 QString ByteCountText(std::uint64_t bytes) {
   const double value = static_cast<double>(bytes);
+  if (bytes < 1000) return QStringLiteral("%1 bytes").arg(bytes);
   if (bytes < 1000 * 1000) return QStringLiteral("%1 KB").arg(value / 1e3, 0, 'f', 0);
   if (bytes < std::uint64_t{1000} * 1000 * 1000) return QStringLiteral("%1 MB").arg(value / 1e6, 0, 'f', 1);
   return QStringLiteral("%1 GB").arg(value / 1e9, 0, 'f', 2);

@@ -27,5 +27,5 @@ class ConversionProgressBox : public QDialog {
   QPushButton* stop_;
 };
 
-// "12.3 MB", "1.25 GB": a byte count for people (1 MB = 1,000,000 bytes).
+// "512 bytes", "12.3 MB", "1.25 GB": a byte count for people (1 MB = 1,000,000 bytes).
 QString ByteCountText(std::uint64_t bytes);

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "windows/control_classes.h"
+#include "windows/dialog_widget.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,21 +61,23 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndDisablesTheMainWindowMeanwhile) {
   EXPECT_EQ(opened, 1);
 }
 
-// Activating the main window while About is up (a click on it, or the window
-// manager) hands the activation back to About, so its keys stay there.
-TEST_F(AboutDialogTest, ActivatingTheMainWindowPassesTheActivationToAbout) {
+// While About is up, the main window's activation belongs to About: a click
+// on the main window (or the window manager) hands it on, so the keys stay
+// with About. The real hand-over needs an X server: tests/program.
+TEST_F(AboutDialogTest, MainWindowHandsItsActivationToAboutWhileItRuns) {
   QWidget* main = WidgetOfWindow(hwnd);
-  bool backToAbout = false;
-  auto activateMain = [&](QWidget* modal) {
-    if (modal->windowTitle() != "About Vesprel" || QApplication::activeWindow() != modal) return false;
-    main->activateWindow();
-    backToAbout = QTest::qWaitFor([&] { return QApplication::activeWindow() == modal; }, 2000);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QWidget* standIn = nullptr;
+  auto look = [&](QWidget* modal) {
+    if (modal->windowTitle() != "About Vesprel") return false;
+    standIn = ModalStandInFor(main);
+    EXPECT_EQ(standIn, modal);
+    SendMessage(WindowFromWidget(modal), WM_COMMAND, IDOK, MAKELPARAM(0, BN_CLICKED));
     return true;
   };
-  CommandWith(ID_ABOUT, {activateMain});
-  EXPECT_TRUE(backToAbout);
-  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  EXPECT_EQ(ModalStandInFor(main), nullptr) << "an enabled window keeps its activation";
+  CommandWith(ID_ABOUT, {look});
+  EXPECT_NE(standIn, nullptr);
+  EXPECT_EQ(ModalStandInFor(main), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // no file left behind. A quick one shows no box.
 #include "MainWindowFixture.h"
 
+#include "ConversionProgressBox.h"
 #include "windows/control_classes.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ class LongConversionTest : public MainWindowFixture {
 bool IsProgressBoxWithBytes(QWidget* modal) {
   if (modal->windowTitle() != "Converting") return false;
   auto* text = modal->findChild<QLabel*>();
-  return text && !text->text().startsWith("0 KB");
+  return text && !text->text().startsWith("0 bytes");
 }
 
 TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutAReport) {
@@ -101,7 +102,7 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   EXPECT_FALSE(driver.Finished()) << "the progress box was answered, and no report followed";
   EXPECT_TRUE(reports.empty());
 
-  EXPECT_TRUE(text.contains("KB")) << text.toStdString();
+  EXPECT_TRUE(text.contains("bytes at")) << text.toStdString();
   EXPECT_TRUE(ownedByMain);
   EXPECT_FALSE(mainEnabled) << "the main window takes no input meanwhile";
   EXPECT_TRUE(IsWindowEnabled(hwnd)) << "and again afterwards";
@@ -123,6 +124,12 @@ TEST_F(LongConversionTest, QuickConversionShowsNoProgressBox) {
   CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Conversion Complete") << "the first modal box is the report";
+}
+
+TEST(ByteCountText, SaysBytesKilobytesMegabytesAndGigabytes) {
+  const std::vector<std::pair<std::uint64_t, QString>> cases{
+      {0, "0 bytes"}, {999, "999 bytes"}, {1500, "2 KB"}, {12'345'678, "12.3 MB"}, {1'250'000'000, "1.25 GB"}};
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteCountText(bytes), text) << bytes;
 }
 
 }  // namespace
