@@ -13,9 +13,10 @@ BitmapButton::BitmapButton(int id, const QImage& picture, const QString& text, Q
     : QAbstractButton(parent), id_(id), picture_(picture) {
   setText(text);
   setFocusPolicy(Qt::StrongFocus);
-  // A screen reader says the word on the face; for a picture of the program's
-  // the program names the button (its window text is no name).
-  if (!HasPicture()) setAccessibleName(OwnFaceWord());
+  // A screen reader says the word on the face. The library's own OK and
+  // Cancel faces do not show the window text; other faces of its own do, and
+  // the program names a button that shows its picture.
+  if (!HasPicture() && (id_ == IDOK || id_ == IDCANCEL)) setAccessibleName(OwnFaceWord());
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

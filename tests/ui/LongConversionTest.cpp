@@ -7,6 +7,7 @@
 #include "ConversionProgressBox.h"
 #include "windows/control_classes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -85,13 +86,15 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   SlowFeeder feeder(fifo);
 
   QString text;
-  bool ownedByMain = false, mainEnabled = true;
+  bool ownedByMain = false, mainEnabled = true, announcedAsDialog = false;
   QWidget* main = WidgetOfWindow(hwnd);
   auto press = [&](QWidget* modal) {
     if (!IsProgressBoxWithBytes(modal) || QApplication::focusWidget() == nullptr) return false;
     text = modal->findChild<QLabel*>()->text();
     ownedByMain = modal->parentWidget() == main;
     mainEnabled = IsWindowEnabled(hwnd);
+    const QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(modal);
+    announcedAsDialog = announced && announced->role() == QAccessible::Dialog;
     QTest::keyClick(modal, Qt::Key_Escape);
     return true;
   };
@@ -104,6 +107,7 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
 
   EXPECT_TRUE(text.contains("bytes at")) << text.toStdString();
   EXPECT_TRUE(ownedByMain);
+  EXPECT_TRUE(announcedAsDialog);
   EXPECT_FALSE(mainEnabled) << "the main window takes no input meanwhile";
   EXPECT_TRUE(IsWindowEnabled(hwnd)) << "and again afterwards";
   QFile out(PathOf("out"));
