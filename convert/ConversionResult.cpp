@@ -15,6 +15,8 @@ std::int32_t ConversionOutcome::Result() const {
       return -3;
     case ConversionStatus::CannotWriteOutput:
       return -4;
+    case ConversionStatus::Stopped:
+      return kResultStopped;
   }
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(std::min(line_count, kMax));

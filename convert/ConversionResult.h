@@ -9,13 +9,17 @@ enum class ConversionStatus {
   CannotCreateOutput,  // -2: the output cannot be created or opened for writing
   CannotReadInput,     // -3: reading the input failed part-way
   CannotWriteOutput,   // -4: writing, flushing or closing the output failed
+  Stopped,             // -5: the user stopped it (only a watched conversion can be stopped)
 };
+
+// The result of a conversion that the user stopped: nothing to report.
+inline constexpr std::int32_t kResultStopped = -5;
 
 struct ConversionOutcome {
   ConversionStatus status = ConversionStatus::Converted;
   std::int64_t line_count = 0;  // lines written, also on failure (what was reached)
 
-  // -1 .. -4 for a failure, else the line count. A count beyond the 32-bit
+  // -1 .. -4 for a failure, -5 when stopped, else the line count. A count beyond the 32-bit
   // range is reported as INT32_MAX rather than wrapping into a failure code.
   std::int32_t Result() const;
 };

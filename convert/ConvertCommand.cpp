@@ -34,8 +34,8 @@ bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 ConversionOutcome Convert(const char* input_name, const char* output_name, std::string& kept_copy) {
   const bool from_stdin = IsStandardStream(input_name);
   if (!IsStandardStream(output_name)) {
-    return from_stdin ? ConvertIntoNamedFile(0, output_name, &kept_copy)
-                      : ConvertNamedFiles(input_name, output_name, &kept_copy);
+    return from_stdin ? ConvertIntoNamedFile(0, output_name, {}, &kept_copy)
+                      : ConvertNamedFiles(input_name, output_name, {}, &kept_copy);
   }
   if (from_stdin) return ConvertStream(0, 1);
   const UniqueFd input(OpenInputFile(input_name));

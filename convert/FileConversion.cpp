@@ -17,11 +17,11 @@ int OpenInputFile(const char* name) {
 }
 
 ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
-                                       std::string* kept_copy) {
+                                       const ConversionOptions& options, std::string* kept_copy) {
   UniqueFd input(input_fd);
   OutputTarget output;
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
-  ConversionOutcome outcome = ConvertStream(input.get(), output.fd());
+  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), options);
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
   if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
@@ -32,10 +32,10 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
 }
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
-                                    std::string* kept_copy) {
+                                    const ConversionOptions& options, std::string* kept_copy) {
   const int input_fd = OpenInputFile(input_name);
   if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertIntoNamedFile(input_fd, output_name, kept_copy);
+  return ConvertIntoNamedFile(input_fd, output_name, options, kept_copy);
 }
 
 std::int32_t ConvertFile(const char* input_name, const char* output_name) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConversionResult.h"
+#include "StreamConversion.h"
 
 // Converts the file `input_name` into the file `output_name`: -1 when the
 // input cannot be opened (a directory included; the output is then not
@@ -18,6 +19,7 @@ std::int32_t ConvertFile(const char* input_name, const char* output_name);
 
 // The same, with the line count in full and the failure as a status.
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                    const ConversionOptions& options = {},
                                     std::string* kept_copy = nullptr);
 
 // Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
@@ -30,4 +32,5 @@ int OpenInputFile(const char* name);
 // part-way, `kept_copy` (if given) receives the name of the converted copy
 // that was kept.
 ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                       const ConversionOptions& options = {},
                                        std::string* kept_copy = nullptr);

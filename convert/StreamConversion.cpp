@@ -8,15 +8,22 @@
 
 namespace {
 
-ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWriter& writer) {
+ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWriter& writer,
+                       ConversionProgress* progress) {
   ConversionStatus status = ConversionStatus::Converted;
+  if (progress) progress->MeasureInput(input_fd);
   for (;;) {
+    if (progress && !progress->WaitForInput(input_fd)) {
+      status = ConversionStatus::Stopped;
+      break;
+    }
     const ssize_t got = ReadSome(input_fd, converter.Block(), converter.BlockSize());
     if (got == 0) break;
     if (got < 0) {
       status = ConversionStatus::CannotReadInput;
       break;
     }
+    if (progress) progress->AddBytesRead(static_cast<std::uint64_t>(got));
     if (!converter.ConvertBlock(static_cast<std::size_t>(got), writer)) {
       status = ConversionStatus::CannotWriteOutput;
       break;
@@ -37,7 +44,7 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   try {
     LineEndConverter converter(options.block_size, options.carry_memory);
     BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock());
-    return Pump(input_fd, converter, writer);
+    return Pump(input_fd, converter, writer, options.progress);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // no thread could be started
   }

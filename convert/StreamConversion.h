@@ -5,15 +5,18 @@
 
 #include <cstddef>
 
+#include "ConversionProgress.h"
 #include "ConversionResult.h"
 #include "LineEndConverter.h"
 
 struct ConversionOptions {
   std::size_t block_size = LineEndConverter::kDefaultBlockSize;
   std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory;
+  // When given: told of every block read, and asked before each whether to stop.
+  ConversionProgress* progress = nullptr;
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
-// Converted, CannotReadInput, CannotWriteOutput, or CannotCreateOutput when
+// Converted, CannotReadInput, CannotWriteOutput, Stopped on request, or CannotCreateOutput when
 // its buffers or its writing thread cannot be had. Closes neither descriptor.
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});

@@ -4,6 +4,7 @@
 #include "controls/control_library.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
+#include "windows/accessibility.h"
 
 #include <cstring>
 
@@ -50,6 +51,13 @@ void TMainWindow::Cancel(TMessage& Msg) {
 }
 
 LPCSTR TMainWindow::GetClassName() { return "BorDlg_01"; }
+
+// The About button shows a picture with the word "About" on it; a screen
+// reader announces it by that word, not by its window text "Button".
+void TMainWindow::SetupWindow() {
+  TDialog::SetupWindow();
+  SetAccessibleName(GetDlgItem(HWindow, ID_ABOUT), "About");
+}
 
 // The dialog defaults, drawn by the control library and with the program's
 // icon, which the minimised window shows.

@@ -41,6 +41,7 @@ class TMainWindow : public TDialog {
 
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;
+  void SetupWindow() override;
 
   long ProcessFile();
 

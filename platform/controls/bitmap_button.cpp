@@ -13,14 +13,23 @@ BitmapButton::BitmapButton(int id, const QImage& picture, const QString& text, Q
     : QAbstractButton(parent), id_(id), picture_(picture) {
   setText(text);
   setFocusPolicy(Qt::StrongFocus);
+  // A screen reader says the word on the face. The library's own OK and
+  // Cancel faces do not show the window text; other faces of its own do, and
+  // the program names a button that shows its picture.
+  if (!HasPicture() && (id_ == IDOK || id_ == IDCANCEL)) setAccessibleName(OwnFaceWord());
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QString BitmapButton::OwnFaceWord() const {
+  if (id_ == IDOK) return QStringLiteral("OK");
+  if (id_ == IDCANCEL) return QStringLiteral("Cancel");
+  return text();
 }
 
 ButtonFace BitmapButton::NormalFace() const {
   if (HasPicture()) return FaceFromPicture(picture_);
-  if (id_ == IDOK) return DrawOwnFace(size(), FaceMark::Check, QStringLiteral("OK"), font());
-  if (id_ == IDCANCEL) return DrawOwnFace(size(), FaceMark::Cross, QStringLiteral("Cancel"), font());
-  return DrawOwnFace(size(), FaceMark::None, text(), font());
+  const FaceMark mark = id_ == IDOK ? FaceMark::Check : id_ == IDCANCEL ? FaceMark::Cross : FaceMark::None;
+  return DrawOwnFace(size(), mark, OwnFaceWord(), font());
 }
 
 ButtonFace BitmapButton::CurrentFace() const {

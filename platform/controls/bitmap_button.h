@@ -36,6 +36,8 @@ class BitmapButton : public QAbstractButton {
 
  private:
   ButtonFace NormalFace() const;
+  // The word the library writes on a face of its own.
+  QString OwnFaceWord() const;
   // How many times the picture is enlarged: the largest whole factor that
   // fits the button (1 when it does not fit even once).
   int PictureScale() const;

@@ -28,6 +28,8 @@ WORD ByteReader::Word() {
   return b.empty() ? 0 : static_cast<WORD>(b[0] | (b[1] << 8));
 }
 
+SHORT ByteReader::Short() { return static_cast<SHORT>(Word()); }
+
 DWORD ByteReader::Dword() {
   std::span<const BYTE> b = Bytes(4);
   if (b.empty()) return 0;

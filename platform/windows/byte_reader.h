@@ -17,6 +17,7 @@ class ByteReader {
 
   BYTE Byte();
   WORD Word();
+  SHORT Short();  // a signed 16-bit field
   DWORD Dword();
   LONG Long();
   // The next byte, without moving on (0 and failed at the end).

@@ -16,6 +16,7 @@ class ByteWriter {
     Byte(static_cast<BYTE>(value & 0xFF));
     Byte(static_cast<BYTE>(value >> 8));
   }
+  void Short(SHORT value) { Word(static_cast<WORD>(value)); }
   void Dword(DWORD value) {
     Word(static_cast<WORD>(value & 0xFFFF));
     Word(static_cast<WORD>(value >> 16));

@@ -1,6 +1,7 @@
 #include "windows/dialog_controls.h"
 
 #include "windows/control_widget_registry.h"
+#include "windows/dialog_accessibility.h"
 #include "windows/edit_control.h"
 #include "windows/icon_handle.h"
 #include "windows/window_record.h"
@@ -147,5 +148,6 @@ bool CreateDialogControls(HWND hDlg, const DialogTemplate& dialog, const DialogB
   for (const DialogItemTemplate& item : dialog.items)
     if (!CreateControl(hDlg, item, units)) return false;
   ChainInTemplateOrder(hDlg->controls);
+  TieLabelsToFields(hDlg->controls);
   return true;
 }

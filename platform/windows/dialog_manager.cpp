@@ -1,5 +1,6 @@
 // The dialog manager: dialogs made from templates, modeless or modal, and the
 // default dialog window procedure.
+#include "windows/dialog_accessibility.h"
 #include "windows/dialog_controls.h"
 #include "windows/dialog_input_filter.h"
 #include "windows/dialog_keyboard.h"
@@ -41,6 +42,7 @@ HWND BuildDialog(const DialogRequest& request, const DialogTemplate& dialog) {
 
   QWidget* ownerWidget = request.owner ? request.owner->widget.data() : nullptr;
   const DialogBaseUnits units = BaseUnitsOf(DialogFont(dialog));
+  InstallDialogAccessibility();
   DialogWidget* widget = MakeDialogWidget({&dialog, &wc, ownerWidget, request.modal}, units);
 
   const HWND hDlg = NewWindowRecord(WindowKind::Dialog, widget);

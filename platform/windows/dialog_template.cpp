@@ -65,10 +65,10 @@ std::string ReadItemClass(ByteReader& in) {
 
 DialogItemTemplate ReadItem(ByteReader& in) {
   DialogItemTemplate item;
-  item.x = in.Word();
-  item.y = in.Word();
-  item.cx = in.Word();
-  item.cy = in.Word();
+  item.x = in.Short();
+  item.y = in.Short();
+  item.cx = in.Short();
+  item.cy = in.Short();
   item.id = in.Word();
   item.style = in.Dword();
   item.className = ReadItemClass(in);
@@ -90,10 +90,10 @@ void WriteNameOrOrdinal(ByteWriter& out, const NameOrOrdinal& value) {
 }
 
 void WriteItem(ByteWriter& out, const DialogItemTemplate& item) {
-  out.Word(item.x);
-  out.Word(item.y);
-  out.Word(item.cx);
-  out.Word(item.cy);
+  out.Short(item.x);
+  out.Short(item.y);
+  out.Short(item.cx);
+  out.Short(item.cy);
   out.Word(item.id);
   out.Dword(item.style);
   if (const PredefinedClass* predefined = PredefinedByName(item.className))
@@ -135,10 +135,10 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const BYTE> bytes) {
   DialogTemplate dialog;
   dialog.style = in.Dword();
   BYTE count = in.Byte();
-  dialog.x = in.Word();
-  dialog.y = in.Word();
-  dialog.cx = in.Word();
-  dialog.cy = in.Word();
+  dialog.x = in.Short();
+  dialog.y = in.Short();
+  dialog.cx = in.Short();
+  dialog.cy = in.Short();
   dialog.menu = ReadNameOrOrdinal(in);
   dialog.className = in.String();
   dialog.caption = in.String();
@@ -157,10 +157,10 @@ std::vector<BYTE> WriteDialogTemplate(const DialogTemplate& dialog) {
   ByteWriter out;
   out.Dword(dialog.style);
   out.Byte(static_cast<BYTE>(dialog.items.size()));
-  out.Word(dialog.x);
-  out.Word(dialog.y);
-  out.Word(dialog.cx);
-  out.Word(dialog.cy);
+  out.Short(dialog.x);
+  out.Short(dialog.y);
+  out.Short(dialog.cx);
+  out.Short(dialog.cy);
   WriteNameOrOrdinal(out, dialog.menu);
   out.String(dialog.className);
   out.String(dialog.caption);

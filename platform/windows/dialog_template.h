@@ -1,7 +1,7 @@
 // The binary dialog template: a header (style, number of controls, x, y, cx,
 // cy, menu, class, caption, and with DS_SETFONT the font size and face) and one
 // record per control (x, y, cx, cy, id, style, class, text, extra bytes).
-// Positions and sizes are in dialog units. No Qt here: the resource compiler
+// Positions and sizes are signed 16-bit numbers of dialog units. No Qt here: the resource compiler
 // writes this form and the dialog manager reads it.
 #pragma once
 
@@ -26,7 +26,7 @@ struct NameOrOrdinal {
 };
 
 struct DialogItemTemplate {
-  WORD x = 0, y = 0, cx = 0, cy = 0;
+  SHORT x = 0, y = 0, cx = 0, cy = 0;  // signed: a control may start left of or above the client area
   WORD id = 0;
   DWORD style = 0;
   std::string className;  // "BUTTON", "EDIT", "STATIC" for the predefined classes
@@ -37,7 +37,7 @@ struct DialogItemTemplate {
 
 struct DialogTemplate {
   DWORD style = 0;
-  WORD x = 0, y = 0, cx = 0, cy = 0;
+  SHORT x = 0, y = 0, cx = 0, cy = 0;  // signed: a control may start left of or above the client area
   NameOrOrdinal menu;      // empty name: no menu
   std::string className;   // empty: the system's dialog class
   std::string caption;

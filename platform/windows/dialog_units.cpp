@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kStandInFace = "DejaVu Sans";
@@ -43,7 +45,9 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
+// Positions may be negative; a negative size is an empty one, as a window
+// cannot be narrower than nothing.
 QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
-  return QRect(ScaleRounded(x, units.x, 4), ScaleRounded(y, units.y, 8), ScaleRounded(cx, units.x, 4),
-               ScaleRounded(cy, units.y, 8));
+  return QRect(ScaleRounded(x, units.x, 4), ScaleRounded(y, units.y, 8), ScaleRounded(std::max(cx, 0), units.x, 4),
+               ScaleRounded(std::max(cy, 0), units.y, 8));
 }

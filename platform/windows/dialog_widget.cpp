@@ -1,8 +1,13 @@
 #include "windows/dialog_widget.h"
 
 #include "windows/control_classes.h"
+#include "windows/frame_hints.h"
+#include "windows/window_record.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
 
 DialogWidget::DialogWidget(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
@@ -12,4 +17,36 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
   const HWND hwnd = WindowFromWidget(this);
   if (IsWindowEnabled(hwnd)) SendMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+QWidget* ModalStandInFor(QWidget* window) {
+  const HWND hwnd = WindowFromWidget(window);
+  if (!hwnd || IsWindowEnabled(hwnd)) return nullptr;
+  for (HWND owned : DialogsOwnedBy(hwnd)) {
+    QWidget* widget = owned->widget;
+    if (owned->modal && owned->enabled && widget && widget->isVisible()) return widget;
+  }
+  // A message box or a file dialog of Qt's own, owned by this window.
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != window && modal->isVisible() ? modal : nullptr;
+}
+
+// A click on a disabled owner (or the window manager) may activate it; the
+// activation goes on to its modal dialog, as the system's dialogs do. Later,
+// not within the activation that Qt is still delivering.
+bool DialogWidget::event(QEvent* event) {
+  // Shown: the native window exists and is about to be mapped.
+  if (event->type() == QEvent::Show) {
+    if (const HWND hwnd = WindowFromWidget(this)) ApplyFrameHints(this, hwnd->style);
+  }
+  if (event->type() == QEvent::WindowActivate) {
+    if (QPointer<QWidget> standIn = ModalStandInFor(this)) {
+      QTimer::singleShot(0, standIn, [standIn] {
+        if (!standIn || !standIn->isVisible()) return;
+        standIn->raise();
+        standIn->activateWindow();
+      });
+    }
+  }
+  return QWidget::event(event);
 }

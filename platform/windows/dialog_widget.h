@@ -1,7 +1,8 @@
 // The top-level widget of a dialog. A plain QWidget rather than a QDialog, so
 // that no default button, Enter/Esc handling or reject() of Qt's stands in the
 // way of the dialog manager. Closing it from the window's frame asks the
-// window procedure with WM_CLOSE instead.
+// window procedure with WM_CLOSE instead. A window disabled by a modal dialog
+// or box hands its activation on to that dialog, so the keyboard stays there.
 #pragma once
 
 #include <QWidget>
@@ -12,4 +13,9 @@ class DialogWidget : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 };
+
+// The window that takes the activation when `window` is activated while it is
+// disabled: its enabled modal dialog, or the modal box above it; 0 for none.
+QWidget* ModalStandInFor(QWidget* window);

@@ -10,6 +10,7 @@
 // ---- Basic types ----------------------------------------------------------
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+using SHORT = std::int16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using BOOL = int;

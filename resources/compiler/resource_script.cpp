@@ -59,6 +59,13 @@ class ScriptReader {
     return static_cast<WORD>(*value);
   }
 
+  // Positions and sizes in dialog units are signed.
+  SHORT Short(const Token& token) const {
+    std::optional<long long> value = ParseNumber(token, -32768, 32767);
+    if (!value) Fail("not a signed 16-bit number: " + token.text);
+    return static_cast<SHORT>(*value);
+  }
+
   DWORD Dword(const Token& token) const {
     std::optional<long long> value = ParseNumber(token, 0, 0xFFFFFFFF);
     if (!value) Fail("not a 32-bit number: " + token.text);
@@ -154,10 +161,10 @@ class ScriptReader {
       dialog.style = Dword(tokens[1]);
     } else if (keyword == "box") {
       ExpectCount(tokens, 5, "box X Y CX CY");
-      dialog.x = Word(tokens[1]);
-      dialog.y = Word(tokens[2]);
-      dialog.cx = Word(tokens[3]);
-      dialog.cy = Word(tokens[4]);
+      dialog.x = Short(tokens[1]);
+      dialog.y = Short(tokens[2]);
+      dialog.cx = Short(tokens[3]);
+      dialog.cy = Short(tokens[4]);
     } else if (keyword == "menu") {
       ExpectCount(tokens, 2, "menu none|\"name\"|@number");
       if (!(tokens[1].text == "none" && !tokens[1].quoted)) dialog.menu = Text(tokens[1]);
@@ -182,10 +189,10 @@ class ScriptReader {
     item.className = tokens[1].text;
     item.id = Word(tokens[2]);
     item.text = Text(tokens[3]);
-    item.x = Word(tokens[4]);
-    item.y = Word(tokens[5]);
-    item.cx = Word(tokens[6]);
-    item.cy = Word(tokens[7]);
+    item.x = Short(tokens[4]);
+    item.y = Short(tokens[5]);
+    item.cx = Short(tokens[6]);
+    item.cy = Short(tokens[7]);
     item.style = Dword(tokens[8]);
     return item;
   }

@@ -21,7 +21,7 @@ DialogTemplate EveryVariant() {
   dialog.x = 1;
   dialog.y = 2;
   dialog.cx = 300;
-  dialog.cy = 0xFFFF;
+  dialog.cy = -1;
   dialog.menu = NameOrOrdinal{true, 7, ""};
   dialog.caption = "Caption";
   dialog.items = {

@@ -15,7 +15,7 @@ constexpr WORD NO_ID = 0xFFFF;  // static texts carry -1
 
 struct ExpectedHeader {
   DWORD style;
-  WORD x, y, cx, cy;
+  SHORT x, y, cx, cy;
   std::string className;
   std::string caption;
   WORD pointSize;
@@ -26,7 +26,7 @@ struct ExpectedControl {
   std::string className;
   WORD id;
   std::string text;  // ignored for the About dialog's credit lines (see below)
-  WORD x, y, cx, cy;
+  SHORT x, y, cx, cy;
   DWORD style;
 };
 
@@ -132,7 +132,7 @@ TEST(ProgramTemplates, AboutDialogHoldsEveryFieldInOrder) {
   EXPECT_EQ(icon.className, "STATIC");
   EXPECT_EQ(icon.id, 601);
   EXPECT_EQ(icon.text, (NameOrOrdinal{true, 601, ""}));
-  EXPECT_EQ(std::vector<WORD>({icon.x, icon.y, icon.cx, icon.cy}), std::vector<WORD>({15, 8, 16, 16}));
+  EXPECT_EQ(std::vector<SHORT>({icon.x, icon.y, icon.cx, icon.cy}), std::vector<SHORT>({15, 8, 16, 16}));
   EXPECT_EQ(icon.style, 0x50000003u);
   EXPECT_TRUE(icon.extra.empty());
 

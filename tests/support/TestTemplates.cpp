@@ -1,6 +1,6 @@
 #include "TestTemplates.h"
 
-DialogItemTemplate ControlItem(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy,
+DialogItemTemplate ControlItem(const char* className, WORD id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy,
                                const char* text) {
   DialogItemTemplate item;
   item.x = x;
@@ -14,7 +14,7 @@ DialogItemTemplate ControlItem(const char* className, WORD id, DWORD style, WORD
   return item;
 }
 
-DialogTemplate DialogOf(const char* caption, DWORD style, WORD x, WORD y, WORD cx, WORD cy,
+DialogTemplate DialogOf(const char* caption, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy,
                         std::vector<DialogItemTemplate> items, const char* className) {
   DialogTemplate dialog;
   dialog.style = style;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-DialogItemTemplate ControlItem(const char* className, WORD id, DWORD style, WORD x, WORD y, WORD cx, WORD cy,
+DialogItemTemplate ControlItem(const char* className, WORD id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy,
                                const char* text = "");
 
 // A dialog in the font "System", 10 points.
-DialogTemplate DialogOf(const char* caption, DWORD style, WORD x, WORD y, WORD cx, WORD cy,
+DialogTemplate DialogOf(const char* caption, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy,
                         std::vector<DialogItemTemplate> items, const char* className = "");

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "windows/control_classes.h"
+#include "windows/dialog_widget.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,25 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndDisablesTheMainWindowMeanwhile) {
   EXPECT_TRUE(texts.contains("Version 1.00"));
   EXPECT_FALSE(mainEnabled);
   EXPECT_EQ(opened, 1);
+}
+
+// While About is up, the main window's activation belongs to About: a click
+// on the main window (or the window manager) hands it on, so the keys stay
+// with About. The real hand-over needs an X server: tests/program.
+TEST_F(AboutDialogTest, MainWindowHandsItsActivationToAboutWhileItRuns) {
+  QWidget* main = WidgetOfWindow(hwnd);
+  QWidget* standIn = nullptr;
+  auto look = [&](QWidget* modal) {
+    if (modal->windowTitle() != "About Vesprel") return false;
+    standIn = ModalStandInFor(main);
+    EXPECT_EQ(standIn, modal);
+    SendMessage(WindowFromWidget(modal), WM_COMMAND, IDOK, MAKELPARAM(0, BN_CLICKED));
+    return true;
+  };
+  EXPECT_EQ(ModalStandInFor(main), nullptr) << "an enabled window keeps its activation";
+  CommandWith(ID_ABOUT, {look});
+  EXPECT_NE(standIn, nullptr);
+  EXPECT_EQ(ModalStandInFor(main), nullptr);
 }
 
 }  // namespace

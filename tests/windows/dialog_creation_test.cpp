@@ -105,6 +105,16 @@ TEST_F(DialogCreation, DialogUnitsBecomePixelsOfTheTemplateFont) {
       << "an icon control takes the icon's own size";
 }
 
+// Template positions are signed 16-bit numbers: -4 units is 8 pixels to the
+// left, not 65532 units to the right.
+TEST_F(DialogCreation, NegativePositionsLeftOfAndAboveTheOrigin) {
+  const HWND hDlg = Create("Negative_Dialog");
+  ASSERT_NE(hDlg, nullptr);
+  EXPECT_EQ(WidgetOfWindow(hDlg)->geometry().topLeft(), QPoint(-20, -11));
+  EXPECT_EQ(ControlWidget(hDlg, IDOK)->geometry(), QRect(-8, -4, 64, 38));
+  EXPECT_EQ(ControlWidget(hDlg, -1)->size(), QSize(0, 0)) << "a negative size is an empty one";
+}
+
 TEST_F(DialogCreation, OwnedDialogIsPlacedRelativeToTheOwnersClientArea) {
   const HWND owner = Create("Test_Dialog");
   ASSERT_NE(owner, nullptr);

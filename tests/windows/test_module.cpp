@@ -86,6 +86,11 @@ Module MakeModule() {
   m.Add(RT_DIALOG, 16,
         WriteDialogTemplate(Dialog("Odd", DialogStyle, {OkButton(), ControlItem("No_Such_Control", 5, ChildVisible, 0, 0, 9, 9, "")})),
         "ODD_CONTROL");
+  m.Add(RT_DIALOG, 17,
+        WriteDialogTemplate(DialogOf("Negative", DialogStyle, -10, -6, 100, 50,
+                                     {ControlItem("BUTTON", IDOK, ChildVisible | WS_TABSTOP, -4, -2, 32, 20, "OK"),
+                                      ControlItem("STATIC", 0xFFFF, ChildVisible, 10, 10, -5, -1, "x")})),
+        "NEGATIVE_DIALOG");
   m.Add(RT_ICON, IconId, IconDib());
   m.module = {m.resources, m.names};
   return m;

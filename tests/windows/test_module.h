@@ -28,6 +28,8 @@ constexpr const char* ClassedDialogClassName = "Test_Dialog_Class";
 //  "Damaged"         Test_Dialog's bytes cut in half
 //  "Foreign_Class"   window class that nobody registers
 //  "Odd_Control"     a control of a class that nobody registers
+//  "Negative_Dialog" at -10, -6 units, with OK at -4, -2 and a label of size
+//                    -5 x -1: signed positions and sizes
 HINSTANCE Instance();
 
 }  // namespace test_module

@@ -1,0 +1,40 @@
+#pragma once
+// What a conversion shares with a thread that watches it: how many bytes it
+// has read, the input's size when it is a regular file, and a request to
+// stop. The conversion looks once per block, so stopping costs at most one
+// block; a wake-up pipe lets a stop end a read that waits for input (a pipe or
+// a slow device) at once.
+
+#include <atomic>
+#include <cstdint>
+
+class ConversionProgress {
+ public:
+  ConversionProgress();
+  ~ConversionProgress();
+  ConversionProgress(const ConversionProgress&) = delete;
+  ConversionProgress& operator=(const ConversionProgress&) = delete;
+
+  // Any thread: asks the conversion to stop; it then ends as Stopped and its
+  // output target removes what it wrote.
+  void RequestStop();
+  bool StopRequested() const { return stop_requested_.load(std::memory_order_acquire); }
+
+  std::uint64_t BytesRead() const { return bytes_read_.load(std::memory_order_relaxed); }
+  // The input's size in bytes, or -1 when it is not known (not a regular file).
+  std::int64_t InputSize() const { return input_size_.load(std::memory_order_relaxed); }
+
+  // For the conversion: notes the size of the input behind `fd`.
+  void MeasureInput(int fd);
+  void AddBytesRead(std::uint64_t count) { bytes_read_.fetch_add(count, std::memory_order_relaxed); }
+  // Waits until `fd` has something to read (bytes, its end or an error) or a
+  // stop is requested; false when the conversion is to stop.
+  bool WaitForInput(int fd) const;
+
+ private:
+  std::atomic<std::uint64_t> bytes_read_{0};
+  std::atomic<std::int64_t> input_size_{-1};
+  std::atomic<bool> stop_requested_{false};
+  int wake_read_ = -1;  // -1 when no pipe could be had: a stop then waits for the next block
+  int wake_write_ = -1;
+};

@@ -1,0 +1,90 @@
+#include "windows/frame_hints.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace {
+
+// The window manager's frame hints (the Motif hints every X window manager reads).
+constexpr unsigned kHintsFunctions = 1u << 0;
+constexpr unsigned kHintsDecorations = 1u << 1;
+
+constexpr unsigned kFunctionResize = 1u << 1;
+constexpr unsigned kFunctionMove = 1u << 2;
+constexpr unsigned kFunctionMinimize = 1u << 3;
+constexpr unsigned kFunctionMaximize = 1u << 4;
+constexpr unsigned kFunctionClose = 1u << 5;
+
+constexpr unsigned kDecorBorder = 1u << 1;
+constexpr unsigned kDecorResizeHandle = 1u << 2;
+constexpr unsigned kDecorTitle = 1u << 3;
+constexpr unsigned kDecorMenu = 1u << 4;
+constexpr unsigned kDecorMinimize = 1u << 5;
+constexpr unsigned kDecorMaximize = 1u << 6;
+
+constexpr DWORD kFrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+
+#if QT_CONFIG(xcb)
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+#endif
+
+}  // namespace
+
+FrameHints FrameHintsOf(DWORD style) {
+  FrameHints hints;
+  if ((style & kFrameStyles) || (style & DS_MODALFRAME)) hints.decorations |= kDecorBorder;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    hints.decorations |= kDecorTitle;
+    hints.functions |= kFunctionMove;
+  }
+  if (style & WS_SYSMENU) {
+    hints.decorations |= kDecorMenu;
+    hints.functions |= kFunctionClose;
+  }
+  if (style & WS_MINIMIZEBOX) {
+    hints.decorations |= kDecorMinimize;
+    hints.functions |= kFunctionMinimize;
+  }
+  if (style & WS_MAXIMIZEBOX) {
+    hints.decorations |= kDecorMaximize;
+    hints.functions |= kFunctionMaximize;
+  }
+  if (style & WS_THICKFRAME) {
+    hints.decorations |= kDecorResizeHandle;
+    hints.functions |= kFunctionResize;
+  }
+  return hints;
+}
+
+void ApplyFrameHints(QWidget* window, DWORD style) {
+#if QT_CONFIG(xcb)
+  if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const xcb_atom_t property = Atom(connection, "_MOTIF_WM_HINTS");
+  if (property == XCB_ATOM_NONE) return;
+  const FrameHints hints = FrameHintsOf(style);
+  const uint32_t value[5] = {kHintsFunctions | kHintsDecorations, hints.functions, hints.decorations, 0, 0};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), property,
+                      property, 32, 5, value);
+  xcb_flush(connection);
+#else
+  (void)window;
+  (void)style;
+#endif
+}

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Runs the real program in a real X server (Xvfb) with a window manager
+# (openbox) and checks how it behaves on a desktop: Qt's own options on the
+# command line change nothing; the window manager is offered no resizing or
+# maximising (and no minimising of About); a click on the main window while
+# About is up leaves the keyboard with About; a slow input shows the progress
+# box, and Esc there abandons the conversion with no report, the old output
+# unchanged and no file left behind. With SHOTS_DIR set, saves a screenshot
+# of the progress box there.
+# Usage: desktop_test.sh PATH/TO/vesprel
+set -euo pipefail
+program=$(realpath "$1")
+main_caption='Vesprel - Line End Character Converter'
+
+work=$(mktemp -d /tmp/vd.XXXXXX)
+logs=$work/.logs
+mkdir "$logs"
+xvfb_pid= program_pid= wm_pid= feeder_pid=
+cleanup() {
+  for pid in "$feeder_pid" "$program_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for n in $(seq 141 190); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox >"$logs/wm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$logs/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+gone() {
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  return 1
+}
+shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
+# The frame hints the program wrote: "FUNCTIONS DECORATIONS" as numbers.
+motif_hints() {
+  local values
+  values=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r _ f d _ <<<"$values"
+  [ -n "${d:-}" ] && echo $((f)) $((d))
+}
+# Fails unless the hints offer exactly the minimise box asked for ($2: 1 or 0)
+# and no resizing or maximising, in functions and decorations alike.
+check_frame() {
+  local functions decorations
+  read -r functions decorations <<<"$(motif_hints "$1")"
+  [ -n "$decorations" ] || fail "$3: no frame hints"
+  (( (functions & 0x12) == 0 && (decorations & 0x44) == 0 )) || fail "$3 may be resized or maximised: $functions $decorations"
+  (( ((functions >> 3) & 1) == $2 && ((decorations >> 5) & 1) == $2 )) || fail "$3: minimise box not $2: $functions $decorations"
+  case $(actions "$1") in *MAXIMIZE*|*RESIZE*) fail "$3: the window manager offers: $(actions "$1")";; esac
+}
+activate() { xdotool windowactivate --sync "$1"; sleep 0.3; }
+
+# Qt's options are no options of the program: the window shows, on this
+# display, with the template's caption.
+(cd "$work" && exec "$program" -qwindowtitle XYZ -platform offscreen -qwindowgeometry 200x100+400+400) \
+  >"$logs/program.log" 2>&1 &
+program_pid=$!
+main=$(window "$main_caption") || fail "the main window did not appear with its caption"
+shows XYZ && fail "a window took its title from the command line"
+size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = "460x233" ] || fail "the main window is $size, not as the template says"
+
+# The window manager offers what the templates' styles allow.
+check_frame "$main" 1 "the main window"
+
+# A slow input: a FIFO fed a line every tenth of a second. The focus starts
+# on OK; three Tabs reach the input field.
+mkfifo "$work/slow"
+printf 'old output, byte for byte\r\n' >"$work/out.txt"
+before=$(od -An -tx1 "$work/out.txt")
+(exec 3>"$work/slow"; while printf 'a line \n' >&3; do sleep 0.1; done) 2>/dev/null &
+feeder_pid=$!
+activate "$main"
+xdotool key Tab Tab Tab
+xdotool type --delay 20 "$work/slow"
+xdotool key Tab
+xdotool type --delay 20 "$work/out.txt"
+xdotool key Return
+progress=$(window 'Converting') || fail "no progress box for a slow input"
+sleep 1.5
+[ -z "${SHOTS_DIR:-}" ] || import -frame -window "$progress" "$SHOTS_DIR/progress.png"
+activate "$progress"
+xdotool key Escape
+gone 'Converting' || fail "Esc did not close the progress box"
+sleep 1
+shows 'Conversion Complete' && fail "a report followed a stopped conversion"
+shows 'System Error' && fail "a failure was reported for a stopped conversion"
+[ "$(od -An -tx1 "$work/out.txt")" = "$before" ] || fail "the old output changed"
+left=$(cd "$work" && ls -A | grep -v '^\.logs$' | tr '\n' ' ')
+[ "$left" = "out.txt slow " ] || fail "files left: $left"
+
+# About from the keyboard (from the output field: Cancel, then About); a click
+# on the main window meanwhile; Enter still closes About.
+activate "$main"
+xdotool key Tab Tab Return
+about=$(window 'About Vesprel') || fail "About did not open"
+check_frame "$about" 0 "About"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 20)) $((Y + 150)) click 1
+sleep 0.5
+xdotool key Return
+gone 'About Vesprel' || fail "Enter after a click on the main window did not close About"
+
+activate "$main"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "the program behaved on the desktop as expected"

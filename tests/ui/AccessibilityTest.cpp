@@ -1,0 +1,86 @@
+// What a screen reader is told about each control: its role and its name. The
+// buttons by the word on their face, the fields by their labels, both dialogs
+// as dialogs with their captions, and a report by its text.
+#include "MainWindowFixture.h"
+
+#include "ConversionReports.h"
+#include "windows/control_classes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Announced {
+  QAccessible::Role role;
+  QString name;
+  bool operator==(const Announced&) const = default;
+};
+
+void PrintTo(const Announced& a, std::ostream* out) { *out << a.role << " \"" << a.name.toStdString() << '"'; }
+
+Announced AnnouncedOf(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  if (!face) return {QAccessible::NoRole, QStringLiteral("(nothing)")};
+  return {face->role(), face->text(QAccessible::Name)};
+}
+
+Announced AnnouncedOf(HWND hwnd) { return AnnouncedOf(WidgetOfWindow(hwnd)); }
+
+using AccessibilityTest = MainWindowFixture;
+
+TEST_F(AccessibilityTest, MainWindowControlsHaveTheirRolesAndNames) {
+  const std::vector<std::pair<int, Announced>> expected{
+      {IDOK, {QAccessible::Button, "OK"}},
+      {IDCANCEL, {QAccessible::Button, "Cancel"}},
+      {ID_ABOUT, {QAccessible::Button, "About"}},
+      {ID_SELECT_INPUT_FILE, {QAccessible::Button, "Select Input File"}},
+      {ID_SELECT_OUTPUT_FILE, {QAccessible::Button, "Select Output File"}},
+      {ID_INPUT_FILE_NAME, {QAccessible::EditableText, "Input File:"}},
+      {ID_OUTPUT_FILE_NAME, {QAccessible::EditableText, "Output File:"}},
+  };
+  for (const auto& [id, announced] : expected) EXPECT_EQ(AnnouncedOf(GetDlgItem(hwnd, id)), announced) << id;
+  EXPECT_EQ(AnnouncedOf(hwnd), (Announced{QAccessible::Dialog, "Vesprel - Line End Character Converter"}));
+}
+
+TEST_F(AccessibilityTest, AboutDialogIsADialogWithANamedOkButton) {
+  Announced dialog{}, ok{};
+  auto look = [&](QWidget* modal) {
+    if (modal->windowTitle() != "About Vesprel") return false;
+    const HWND about = WindowFromWidget(modal);
+    dialog = AnnouncedOf(about);
+    ok = AnnouncedOf(GetDlgItem(about, IDOK));
+    SendMessage(about, WM_COMMAND, IDOK, MAKELPARAM(0, BN_CLICKED));
+    return true;
+  };
+  CommandWith(ID_ABOUT, {look});
+  EXPECT_EQ(dialog, (Announced{QAccessible::Dialog, "About Vesprel"}));
+  EXPECT_EQ(ok, (Announced{QAccessible::Button, "OK"}));
+}
+
+// A report is read out with its text: the box's label carries it.
+TEST_F(AccessibilityTest, ReportIsReadWithItsText) {
+  SetFieldText(ID_INPUT_FILE_NAME, "/NO/SUCH/DIR/IN.TXT");
+  SetFieldText(ID_OUTPUT_FILE_NAME, "/NO/SUCH/DIR/OUT.TXT");
+  QStringList heard;
+  auto listen = [&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return false;
+    const Announced announced = AnnouncedOf(box);
+    heard << announced.name;
+    for (QObject* child : box->findChildren<QWidget*>()) heard << AnnouncedOf(child).name;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  };
+  CommandWith(IDOK, {listen});
+  ASSERT_FALSE(heard.isEmpty());
+  EXPECT_EQ(heard.front(), "System Error");
+  EXPECT_TRUE(heard.contains(kReportCannotOpenInput)) << heard.join('|').toStdString();
+}
+
+}  // namespace
