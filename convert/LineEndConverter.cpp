@@ -9,30 +9,11 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Writes the lines listed in `table` from the input at `block` to `out`, the
-// first beginning at `line`; returns where the output goes on and leaves
-// `line` at the start of the line after the last. A line's first 64 bytes are
-// always copied as one piece and only a longer line takes a second copy: so
-// short lines of any length cost the same, with no branch to mispredict.
-char* WriteLines(const char* block, const LineEnd* table, std::size_t count, std::uint32_t& line, char* out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t start = line;
-    const std::size_t length = std::max(table[i].trimmed_end, start) - start;
-    std::memcpy(out, block + start, kMaskBytes);
-    if (length > kMaskBytes) [[unlikely]] std::memcpy(out, block + start, length);
-    std::memcpy(out + length, "\r\n", 2);
-    out += length + 2;
-    line = table[i].next_start;
-  }
-  return out;
-}
-
 }  // namespace
 
 LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory)
     : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
-      table_(new LineEnd[kStretch + kLineEndTableSlack]),
       carry_(carry_memory) {
   // The loop may look past the bytes read, never acting on what it sees there;
   // zeroed, so that what it sees is defined.
@@ -47,6 +28,9 @@ void LineEndConverter::RereadFrom(int fd, std::uint64_t offset) {
 ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
   const char* begin = block_.get();
   const char* const end = begin + size;
+  // The loop looks at the byte after each 64-byte piece for the LF of a CR LF
+  // pair; after the last piece that byte is past the block's end.
+  block_[size] = '\0';
   ConversionStatus status = SettleCarry(begin, end, out);
   if (status == ConversionStatus::Converted && begin < end && !ConvertLinesWidest(begin, end, out)) {
     status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
@@ -75,51 +59,81 @@ ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* e
   return carry_.EmitTo(out);  // inside the line: it keeps them
 }
 
-// The loop over the bytes, in two halves for each 4 KiB: FindLineEnds lists
-// the line ends, WriteLines copies the lines. Before, one loop did both and
-// branched on how many lines each 64-byte piece held, whether a line ended in
-// blanks and whether in CR, LF or CR LF; on 28-byte lines it took 2.1 times
-// as long as `cat`, mostly in mispredicted branches (see bench/run-bench for
-// what this one takes).
-template <ClassifyFunction kClassify>
+// The one loop over the bytes. Each 64-byte piece is sorted into CR, LF and
+// content masks and copied to the output whole, before its line ends are
+// known; at each line end the output place steps back to the line's trimmed
+// end, CR LF goes there, and the 64 bytes after the line end are copied again
+// to their new place. So no copy depends on a line's length, and the only
+// branch on the data is how many lines a piece holds: the trimmed end is a
+// bit scan of the content mask below the line end (or, with none there, the
+// last content of an earlier piece), and a CR LF pair is told from a lone CR
+// or LF by masks, not by looking at bytes. Before, the trimmed end was a loop
+// over the blanks and CR or LF was a branch: on 28-byte lines the loop took
+// 2.1 times as long as `cat`, most of it in mispredicted branches, and
+// mixed CR, LF and CR LF ends took twice as long as LF alone.
+template <typename Bytes>
 [[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
                                                                   ByteSink& out) {
   char* const out_begin = out.Reserve(MaxOutputPerBlock());
-  char* out_at = out_begin;
   const auto size = static_cast<std::uint32_t>(end - begin);
-  LineEndScanState state;
-  std::uint32_t line = 0;  // start of the line not yet written
-  std::int64_t lines = 0;  // a local: the compiler keeps it in a register
-  for (std::uint32_t from = 0; from < size; from += kStretch) {
-    const std::uint32_t to = std::min(size, from + kStretch);
-    const std::size_t count = FindLineEnds<kClassify>(begin, from, to, size, state, table_.get());
-    out_at = WriteLines(begin, table_.get(), count, line, out_at);
-    lines += static_cast<std::int64_t>(count);
+  std::uint32_t line = 0;        // start of the line not yet settled
+  char* line_out = out_begin;    // where the byte at `line` goes
+  std::uint64_t cr_before = 0;   // bit 0: the byte before the piece is a CR
+  std::uint32_t content_end = 0; // just past the last content byte seen so far
+  std::int64_t lines = 0;        // a local: the compiler keeps it in a register
+  for (std::uint32_t at = 0; at < size; at += kMaskBytes) {
+    const ByteClasses classes = Bytes::Classify(begin + at);
+    const std::uint64_t valid = LowBits(std::int64_t{size} - at);
+    const std::uint64_t cr = classes.cr & valid;
+    const std::uint64_t lf = classes.lf & valid;
+    const std::uint64_t content = classes.content & valid;
+    // The byte after the piece (past the block's end, never an LF: see ConvertBlock).
+    const auto lf_after = static_cast<std::uint64_t>(begin[at + kMaskBytes] == '\n');
+    const std::uint64_t cr_before_lf = cr & ((lf >> 1) | (lf_after << 63));
+    std::uint64_t ends = (cr | lf) & ~(lf & ((cr << 1) | cr_before));
+    cr_before = cr >> 63;
+
+    const std::uint32_t from = std::max(at, line);
+    Bytes::Copy64(line_out + (from - line), begin + from);
+    while (ends != 0) {
+      const std::uint32_t bit = LowestBit(ends);
+      const std::uint64_t before = content & ((std::uint64_t{1} << bit) - 1);
+      const std::uint32_t in_piece = at + BitWidthOfNonZero(before);
+      const std::uint32_t trimmed = std::max(before != 0 ? in_piece : content_end, line);
+      char* const cut = line_out + (trimmed - line);
+      std::memcpy(cut, "\r\n", 2);
+      ++lines;
+      line = at + bit + 1 + static_cast<std::uint32_t>((cr_before_lf >> bit) & 1);
+      line_out = cut + 2;
+      Bytes::Copy64(line_out, begin + line);
+      ends &= ends - 1;
+    }
+    const std::uint32_t last_content = at + BitWidthOfNonZero(content);
+    content_end = content != 0 ? last_content : content_end;
   }
   line_count_ += lines;
   pending_cr_ = end[-1] == '\r';
-  // The line that goes on in the next block: its content is written now, its
-  // trailing blanks wait to see what follows.
+  // The line that goes on in the next block: its bytes are in place already,
+  // but its trailing blanks wait to see what follows.
   line_open_ = line < size;
-  const std::uint32_t kept = std::max(line, state.content_end);
-  std::memcpy(out_at, begin + line, kept - line);
-  out.Commit(static_cast<std::size_t>(out_at - out_begin) + (kept - line));
+  const std::uint32_t kept = std::max(line, content_end);
+  out.Commit(static_cast<std::size_t>(line_out - out_begin) + (kept - line));
   const std::uint64_t kept_offset = block_offset_ + static_cast<std::uint64_t>(begin + kept - block_.get());
   return carry_.Append(begin + kept, size - kept, kept_offset) && !out.Failed();
 }
 
 #if defined(__x86_64__)
 bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out) {
-  return ConvertLines<ClassifyAvx2>(begin, end, out);
+  return ConvertLines<Avx2Bytes>(begin, end, out);
 }
 
 bool LineEndConverter::ConvertLinesWidest(const char* begin, const char* end, ByteSink& out) {
   if (ProcessorHasAvx2()) return ConvertLinesAvx2(begin, end, out);
-  return ConvertLines<ClassifySse2>(begin, end, out);
+  return ConvertLines<Sse2Bytes>(begin, end, out);
 }
 #else
 bool LineEndConverter::ConvertLinesWidest(const char* begin, const char* end, ByteSink& out) {
-  return ConvertLines<ClassifyPortable>(begin, end, out);
+  return ConvertLines<PortableBytes>(begin, end, out);
 }
 #endif
 

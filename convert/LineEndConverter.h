@@ -7,13 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "AlignedBuffer.h"
 #include "BlankRunCarry.h"
 #include "ByteSink.h"
 #include "ConversionResult.h"
-#include "LineEndTable.h"
+#include "LineEndMask.h"
 
 class LineEndConverter {
  public:
@@ -48,24 +47,20 @@ class LineEndConverter {
   // The loop reads and writes whole 64-byte pieces, so it may read up to 64
   // bytes past the block and write up to 64 past the output it keeps.
   static constexpr std::size_t kSlack = 128;
-  // Line ends are listed for 4 KiB of input at a time: the table (32 KiB)
-  // and the input stay in the first-level cache between the two halves.
-  static constexpr std::uint32_t kStretch = 4096;
 
   // Resolves blanks carried from the last block against what follows them;
   // moves `begin` past a CR LF's LF that the last block's CR began.
   ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
   // The loop, built once for each way of sorting bytes.
-  template <ClassifyFunction kClassify>
+  template <typename Bytes>
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
   bool ConvertLinesWidest(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
-  [[gnu::target("avx2")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
 #endif
 
   std::size_t block_size_;
   AlignedBuffer block_;
-  std::unique_ptr<LineEnd[]> table_;
   BlankRunCarry carry_;
   std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it

@@ -7,6 +7,7 @@
 // loop that the compiler vectorises elsewhere and that the tests trust.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -72,12 +73,53 @@ inline ByteClasses ClassifySse2(const char* bytes) {
   return classes;
 }
 
+// With AVX2 the loop also uses the bit instructions that came with it.
 inline bool ProcessorHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") &&
+                          __builtin_cpu_supports("popcnt");
   return has;
 }
 
 #endif
+
+// What the line loop needs from the processor, in one type per kind:
+// sorting 64 bytes, and copying 64 bytes (two 32-byte moves with AVX2, where
+// the compiler's memcpy made four 16-byte ones; stores are what a short line
+// costs most).
+struct PortableBytes {
+  static ByteClasses Classify(const char* bytes) { return ClassifyPortable(bytes); }
+  static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
+};
+
+#if defined(__x86_64__)
+struct Sse2Bytes {
+  static ByteClasses Classify(const char* bytes) { return ClassifySse2(bytes); }
+  static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
+};
+
+struct Avx2Bytes {
+  [[gnu::target("avx2")]] static ByteClasses Classify(const char* bytes) { return ClassifyAvx2(bytes); }
+  [[gnu::target("avx2")]] static void Copy64(char* to, const char* from) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), high);
+  }
+};
+#endif
+
+// Bit scans that never test for zero: std::countr_zero and std::bit_width
+// do, and without the processor's own instructions for them (tzcnt, lzcnt)
+// that test was a mispredicted branch on about every third line.
+// The lowest set bit; 63 for none.
+inline std::uint32_t LowestBit(std::uint64_t bits) {
+  return static_cast<std::uint32_t>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
+}
+// One past the highest set bit; `bits` must not be 0.
+inline std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
+  return static_cast<std::uint32_t>(64 - __builtin_clzll(bits | 1));
+}
 
 // The mask of the lowest `count` bits: none for 0 or less, all from 64 on.
 inline std::uint64_t LowBits(std::int64_t count) {
