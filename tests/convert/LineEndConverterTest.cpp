@@ -92,14 +92,39 @@ TEST(LineEndConverter, WritesLongLinesWhole) {
 
 TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   // Megabytes of mixed blanks cross many blocks and overflow the carry's
-  // memory into its spill file: kept when text follows, dropped before a line end.
+  // memory (into its spill file, or to be read again from the input): kept
+  // when text follows, dropped before a line end.
   std::string blanks;
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
-  const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100);
-  EXPECT_EQ(kept.output, "a" + blanks + "b\r\n");
-  const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100);
-  EXPECT_EQ(dropped.output, "a\r\nb\r\n");
-  EXPECT_EQ(dropped.line_count, 2);
+  for (bool reread : {false, true}) {
+    const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100, reread);
+    EXPECT_EQ(kept.status, ConversionStatus::Converted);
+    EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread;
+    const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100, reread);
+    EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread;
+    EXPECT_EQ(dropped.line_count, 2);
+  }
+}
+
+// The loop carries a CR into the next 64-byte piece, looks at the byte after
+// each piece for the LF of a CR LF, and remembers where the content of a line
+// that spans pieces ended. Each pattern is put across every piece boundary
+// near 64 and 128, inside one block and across blocks.
+TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
+  const std::string patterns[] = {"\r\n", "\r\r\n", "\n\r", "\r", " \t\n", " \r\n", "x \f\r\n\n",
+                                  "\r\n\r\n", std::string(70, ' ') + "\n", std::string(70, ' ') + "z\r"};
+  for (const std::string& pattern : patterns) {
+    for (std::size_t offset = 54; offset < 140; ++offset) {
+      const std::string input = std::string(offset, 'w') + pattern + "tail " + pattern;
+      const ModelResult expected = ConvertByteAtATime(input);
+      for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
+        const InMemoryResult result = ConvertInBlocks(input, block_size, 8);
+        ASSERT_EQ(result.output, expected.output)
+            << "pattern " << testing::PrintToString(pattern) << " at " << offset << ", block " << block_size;
+        ASSERT_EQ(result.line_count, expected.line_count);
+      }
+    }
+  }
 }
 
 // Random byte strings, rich in line ends and blanks, in random small blocks,
@@ -112,10 +137,12 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     for (char& c : input) c = alphabet[random() % alphabet.size()];
     const std::size_t block_size = 1 + random() % 140;
     const std::size_t carry_memory = 1 + random() % 8;
+    const bool reread = round % 2 == 1;
     const ModelResult expected = ConvertByteAtATime(input);
-    const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory);
+    const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread);
     ASSERT_EQ(result.output, expected.output)
-        << "round " << round << ", block size " << block_size << ", carry " << carry_memory;
+        << "round " << round << ", block size " << block_size << ", carry " << carry_memory
+        << ", reread " << reread;
     ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
   }
 }
