@@ -32,7 +32,7 @@ ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out)
   // pair; after the last piece that byte is past the block's end.
   block_[size] = '\0';
   ConversionStatus status = SettleCarry(begin, end, out);
-  if (status == ConversionStatus::Converted && begin < end && !ConvertLinesWidest(begin, end, out)) {
+  if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
     status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
   }
   block_offset_ += size;
@@ -126,16 +126,15 @@ template <typename Bytes>
 bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out) {
   return ConvertLines<Avx2Bytes>(begin, end, out);
 }
+#endif
 
-bool LineEndConverter::ConvertLinesWidest(const char* begin, const char* end, ByteSink& out) {
-  if (ProcessorHasAvx2()) return ConvertLinesAvx2(begin, end, out);
-  return ConvertLines<Sse2Bytes>(begin, end, out);
-}
-#else
-bool LineEndConverter::ConvertLinesWidest(const char* begin, const char* end, ByteSink& out) {
+bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, ByteSink& out) {
+#if defined(__x86_64__)
+  if (loop_ == Loop::kWidest && ProcessorHasAvx2()) return ConvertLinesAvx2(begin, end, out);
+  if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
+#endif
   return ConvertLines<PortableBytes>(begin, end, out);
 }
-#endif
 
 ConversionStatus LineEndConverter::Finish(ByteSink& out) {
   carry_.Clear();  // the last line's trailing blanks

@@ -29,6 +29,11 @@ class LineEndConverter {
   // block starts in it. Long blank runs are then read again instead of kept.
   void RereadFrom(int fd, std::uint64_t offset);
 
+  // Which loop converts: the widest this processor has, or, for tests, one
+  // of those kept for processors without AVX2 (SSE2) or not x86-64 (plain C++).
+  enum class Loop { kWidest, kSse2, kPlain };
+  void UseLoop(Loop loop) { loop_ = loop; }
+
   // Where to put the next block of input: room for BlockSize() bytes.
   char* Block() { return block_.get(); }
   std::size_t BlockSize() const { return block_size_; }
@@ -54,14 +59,15 @@ class LineEndConverter {
   // The loop, built once for each way of sorting bytes.
   template <typename Bytes>
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
-  bool ConvertLinesWidest(const char* begin, const char* end, ByteSink& out);
+  bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
-  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
 #endif
 
   std::size_t block_size_;
   AlignedBuffer block_;
   BlankRunCarry carry_;
+  Loop loop_ = Loop::kWidest;
   std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
   bool line_open_ = false;   // bytes of a line without its end have been read

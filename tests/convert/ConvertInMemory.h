@@ -2,7 +2,7 @@
 // Runs the block converter over a byte string held in memory, in blocks of a
 // chosen size, so that tests can put block boundaries anywhere. Long blank
 // runs go to a spill file, or, with `reread`, are read again from a copy of
-// the input in an anonymous memory file.
+// the input in an anonymous memory file. `loop` picks one of the loops.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,8 +41,10 @@ struct InMemoryResult {
 
 inline InMemoryResult ConvertInBlocks(std::string_view input, std::size_t block_size,
                                       std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory,
-                                      bool reread = false) {
+                                      bool reread = false,
+                                      LineEndConverter::Loop loop = LineEndConverter::Loop::kWidest) {
   LineEndConverter converter(block_size, carry_memory);
+  converter.UseLoop(loop);
   UniqueFd copy;
   if (reread) {
     copy = UniqueFd(::memfd_create("input", MFD_CLOEXEC));

@@ -14,6 +14,10 @@ namespace {
 
 using namespace std::string_literals;
 
+// Every loop: the widest this processor has and those kept for others.
+constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kSse2,
+                                             LineEndConverter::Loop::kPlain};
+
 struct EdgeCase {
   std::string input;
   std::string output;
@@ -56,9 +60,11 @@ TEST_P(EdgeCaseTest, GivesTheBytesAndCountInAnyBlockSize) {
   const EdgeCase& edge = GetParam();
   for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
                                  LineEndConverter::kDefaultBlockSize}) {
-    const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1);
-    EXPECT_EQ(result.output, edge.output) << "block size " << block_size;
-    EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
+    for (const LineEndConverter::Loop loop : kLoops) {
+      const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1, false, loop);
+      EXPECT_EQ(result.output, edge.output) << "block size " << block_size << ", loop " << static_cast<int>(loop);
+      EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
+    }
   }
 }
 
@@ -118,10 +124,13 @@ TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
       const std::string input = std::string(offset, 'w') + pattern + "tail " + pattern;
       const ModelResult expected = ConvertByteAtATime(input);
       for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
-        const InMemoryResult result = ConvertInBlocks(input, block_size, 8);
-        ASSERT_EQ(result.output, expected.output)
-            << "pattern " << testing::PrintToString(pattern) << " at " << offset << ", block " << block_size;
-        ASSERT_EQ(result.line_count, expected.line_count);
+        for (const LineEndConverter::Loop loop : kLoops) {
+          const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop);
+          ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
+                                                    << offset << ", block " << block_size << ", loop "
+                                                    << static_cast<int>(loop);
+          ASSERT_EQ(result.line_count, expected.line_count);
+        }
       }
     }
   }
@@ -139,11 +148,13 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     const std::size_t carry_memory = 1 + random() % 8;
     const bool reread = round % 2 == 1;
     const ModelResult expected = ConvertByteAtATime(input);
-    const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread);
-    ASSERT_EQ(result.output, expected.output)
-        << "round " << round << ", block size " << block_size << ", carry " << carry_memory
-        << ", reread " << reread;
-    ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
+    for (const LineEndConverter::Loop loop : kLoops) {
+      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop);
+      ASSERT_EQ(result.output, expected.output)
+          << "round " << round << ", block size " << block_size << ", carry " << carry_memory
+          << ", reread " << reread << ", loop " << static_cast<int>(loop);
+      ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
+    }
   }
 }
 
