@@ -19,7 +19,7 @@ class LineEndConverter {
   // 1 MiB blocks: on 1 GiB of source text 128 KiB blocks took about 10%
   // longer (more hand-overs between the threads), and larger ones only add memory.
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
-  static constexpr std::size_t kMaxBlockSize = std::size_t{1} << 30;  // offsets in the line table are 32-bit
+  static constexpr std::size_t kMaxBlockSize = std::size_t{1} << 30;  // the loop counts offsets in 32 bits
   static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;
 
   explicit LineEndConverter(std::size_t block_size = kDefaultBlockSize,
