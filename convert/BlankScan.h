@@ -40,16 +40,13 @@ inline const char* SkipBlanks(const char* begin, const char* end) {
   return end;
 }
 
-// Where the line [line, end) ends once its trailing blanks are cut. Most lines
-// end in none or a few, so a byte loop comes first; never reads before `line`.
-inline const char* TrimmedEnd(const char* line, const char* end) {
-  for (int i = 0; i < 16; ++i, --end) {
-    if (end == line || !IsBlank(end[-1])) return end;
+// True when every byte of [begin, end) is a blank. Reads nothing past `end`.
+inline bool AllBlanks(const char* begin, const char* end) {
+  for (; end - begin >= 16; begin += 16) {
+    if (BlankMask16(begin) != 0xFFFF) return false;
   }
-  for (; end - line >= 16; end -= 16) {
-    const std::uint32_t others = ~BlankMask16(end - 16) & 0xFFFF;
-    if (others != 0) return end - 16 + (32 - std::countl_zero(others));
+  for (; begin < end; ++begin) {
+    if (!IsBlank(*begin)) return false;
   }
-  while (end > line && IsBlank(end[-1])) --end;
-  return end;
+  return true;
 }

@@ -1,11 +1,9 @@
 #include "LineEndConverter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "BlankScan.h"
-#include "LineEndMask.h"
 
 namespace {
 
@@ -14,96 +12,140 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory)
-    : block_size_(std::max<std::size_t>(block_size, 1)),
+    : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
       carry_(carry_memory) {
-  // The scan may look past the bytes read, never acting on what it sees there;
+  // The loop may look past the bytes read, never acting on what it sees there;
   // zeroed, so that what it sees is defined.
   std::memset(block_.get(), 0, block_size_ + kSlack);
 }
 
-bool LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
+void LineEndConverter::RereadFrom(int fd, std::uint64_t offset) {
+  carry_.RereadFrom(fd);
+  block_offset_ = offset;
+}
+
+ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
   const char* begin = block_.get();
   const char* const end = begin + size;
+  // The loop looks at the byte after each 64-byte piece for the LF of a CR LF
+  // pair; after the last piece that byte is past the block's end.
+  block_[size] = '\0';
+  ConversionStatus status = SettleCarry(begin, end, out);
+  if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
+    status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
+  }
+  block_offset_ += size;
+  return status;
+}
+
+ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* end, ByteSink& out) {
   if (pending_cr_) {
     pending_cr_ = false;
     if (*begin == '\n') ++begin;
   }
-  if (!carry_.Empty()) {
-    // Blanks carried from the last block: what follows them decides.
-    const char* const next = SkipBlanks(begin, end);
-    if (next == end) return carry_.Append(begin, end - begin);
-    if (IsLineEnd(*next)) {
-      carry_.Clear();  // trailing: the line end comes next
-    } else if (!carry_.EmitTo(out)) {
-      return false;  // inside the line: it keeps them
-    }
+  if (carry_.Empty()) return ConversionStatus::Converted;
+  const char* const next = SkipBlanks(begin, end);
+  if (next == end) {
+    // Still blanks to the end of this block: what follows decides.
+    const bool kept = carry_.Append(begin, end - begin, block_offset_ + (begin - block_.get()));
+    begin = end;
+    return kept ? ConversionStatus::Converted : ConversionStatus::CannotReadInput;
   }
-  return ScanLinesWidest(begin, end, out);
+  if (IsLineEnd(*next)) {
+    carry_.Clear();  // trailing: the line end comes next
+    return ConversionStatus::Converted;
+  }
+  return carry_.EmitTo(out);  // inside the line: it keeps them
 }
 
-// The one loop over the bytes. Each 64-byte piece is copied to the output
-// whole, before its line ends are known; at each line end the output place
-// steps back over trailing blanks, CR LF goes there, and the 64 bytes after
-// the line end are copied again to their new place. So every line costs a
-// fixed amount of work and no copy depends on the line's length: on source
-// text (mean line 41 bytes) this converted about 4.3 GB/s where a memcpy of
-// each line, with its branches on the length, managed about 3.0 GB/s.
-template <LineEndConverter::MaskFunction kMask>
-[[gnu::always_inline]] inline bool LineEndConverter::ScanLines(const char* begin, const char* const end,
-                                                               ByteSink& out) {
+// The one loop over the bytes. Each 64-byte piece is sorted into CR, LF and
+// content masks and copied to the output whole, before its line ends are
+// known; at each line end the output place steps back to the line's trimmed
+// end, CR LF goes there, and the 64 bytes after the line end are copied again
+// to their new place. So no copy depends on a line's length, and the only
+// branch on the data is how many lines a piece holds: the trimmed end is a
+// bit scan of the content mask below the line end (or, with none there, the
+// last content of an earlier piece), and a CR LF pair is told from a lone CR
+// or LF by masks, not by looking at bytes.
+//
+// Measured in memory (64 MiB, cpu time, best of 15, AVX2, two-core AMD VM),
+// against the loop before it, which stepped back over blanks byte by byte and
+// branched on CR or LF: 28-byte lines 2.6 -> 3.0 GB/s, mixed CR/LF/CR LF
+// 1.8 -> 3.1 GB/s, a log of empty lines 1.6 -> 1.8 GB/s, 41-byte lines 3.3 ->
+// 3.5 GB/s. Tried and dropped, all slower on that machine: listing a stretch's
+// line ends first and copying the lines in a second loop (2.4 GB/s: twice the
+// instructions, and its predictor missed less than the branches suggested),
+// a fixed number of line ends per piece with stores to a scratch area for the
+// missing ones (2.3-2.7 GB/s), and trimmed ends picked by arithmetic instead
+// of a well-predicted branch (2.8 GB/s). What is left per line is about 20
+// instructions and three stores.
+template <typename Bytes>
+[[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
+                                                                  ByteSink& out) {
   char* const out_begin = out.Reserve(MaxOutputPerBlock());
-  const char* line = begin;  // first byte of the current line not yet settled
-  char* line_out = out_begin;  // where the byte at `line` goes
-  std::int64_t lines = 0;  // a local: the compiler keeps it in a register
-  for (const char* piece = begin; piece < end; piece += kMaskBytes) {
-    std::uint64_t ends = kMask(piece) & LowBits(end - piece) & ~LowBits(line - piece);
-    const char* from = std::max(piece, line);
-    std::memcpy(line_out + (from - line), from, kMaskBytes);
+  const auto size = static_cast<std::uint32_t>(end - begin);
+  std::uint32_t line = 0;        // start of the line not yet settled
+  char* line_out = out_begin;    // where the byte at `line` goes
+  std::uint64_t cr_before = 0;   // bit 0: the byte before the piece is a CR
+  std::uint32_t content_end = 0; // just past the last content byte seen so far
+  std::int64_t lines = 0;        // a local: the compiler keeps it in a register
+  for (std::uint32_t at = 0; at < size; at += kMaskBytes) {
+    const ByteClasses classes = Bytes::Classify(begin + at);
+    const std::uint64_t valid = LowBits(std::int64_t{size} - at);
+    const std::uint64_t cr = classes.cr & valid;
+    const std::uint64_t lf = classes.lf & valid;
+    const std::uint64_t content = classes.content & valid;
+    // The byte after the piece (past the block's end, never an LF: see ConvertBlock).
+    const auto lf_after = static_cast<std::uint64_t>(begin[at + kMaskBytes] == '\n');
+    const std::uint64_t cr_before_lf = cr & ((lf >> 1) | (lf_after << 63));
+    std::uint64_t ends = (cr | lf) & ~(lf & ((cr << 1) | cr_before));
+    cr_before = cr >> 63;
+
+    const std::uint32_t from = std::max(at, line);
+    Bytes::Copy64(line_out + (from - line), begin + from);
     while (ends != 0) {
-      const char* const at = piece + std::countr_zero(ends);
-      char* const cut = line_out + (TrimmedEnd(line, at) - line);
+      const std::uint32_t bit = LowestBit(ends);
+      const std::uint64_t before = content & ((std::uint64_t{1} << bit) - 1);
+      const std::uint32_t in_piece = at + BitWidthOfNonZero(before);
+      const std::uint32_t trimmed = std::max(before != 0 ? in_piece : content_end, line);
+      char* const cut = line_out + (trimmed - line);
       std::memcpy(cut, "\r\n", 2);
       ++lines;
-      const char* next = at + 1;
-      if (*at == '\r') {
-        if (next == end) {
-          pending_cr_ = true;
-        } else if (*next == '\n') {
-          ++next;
-        }
-      }
-      ends &= ~LowBits(next - piece);
-      line = next;
+      line = at + bit + 1 + static_cast<std::uint32_t>((cr_before_lf >> bit) & 1);
       line_out = cut + 2;
-      std::memcpy(line_out, line, kMaskBytes);
+      Bytes::Copy64(line_out, begin + line);
+      ends &= ends - 1;
     }
+    const std::uint32_t last_content = at + BitWidthOfNonZero(content);
+    content_end = content != 0 ? last_content : content_end;
   }
   line_count_ += lines;
+  pending_cr_ = end[-1] == '\r';
   // The line that goes on in the next block: its bytes are in place already,
   // but its trailing blanks wait to see what follows.
-  line_open_ = line < end;
-  const char* const kept = TrimmedEnd(line, end);
+  line_open_ = line < size;
+  const std::uint32_t kept = std::max(line, content_end);
   out.Commit(static_cast<std::size_t>(line_out - out_begin) + (kept - line));
-  return carry_.Append(kept, end - kept) && !out.Failed();
+  const std::uint64_t kept_offset = block_offset_ + static_cast<std::uint64_t>(begin + kept - block_.get());
+  return carry_.Append(begin + kept, size - kept, kept_offset) && !out.Failed();
 }
 
 #if defined(__x86_64__)
-bool LineEndConverter::ScanLinesAvx2(const char* begin, const char* end, ByteSink& out) {
-  return ScanLines<LineEndMaskAvx2>(begin, end, out);
-}
-
-bool LineEndConverter::ScanLinesWidest(const char* begin, const char* end, ByteSink& out) {
-  if (ProcessorHasAvx2()) return ScanLinesAvx2(begin, end, out);
-  return ScanLines<LineEndMaskSse2>(begin, end, out);
-}
-#else
-bool LineEndConverter::ScanLinesWidest(const char* begin, const char* end, ByteSink& out) {
-  return ScanLines<LineEndMaskPortable>(begin, end, out);
+bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out) {
+  return ConvertLines<Avx2Bytes>(begin, end, out);
 }
 #endif
 
-bool LineEndConverter::Finish(ByteSink& out) {
+bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, ByteSink& out) {
+#if defined(__x86_64__)
+  if (loop_ == Loop::kWidest && ProcessorHasAvx2()) return ConvertLinesAvx2(begin, end, out);
+  if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
+#endif
+  return ConvertLines<PortableBytes>(begin, end, out);
+}
+
+ConversionStatus LineEndConverter::Finish(ByteSink& out) {
   carry_.Clear();  // the last line's trailing blanks
   if (line_open_) {
     std::memcpy(out.Reserve(2), "\r\n", 2);
@@ -111,5 +153,5 @@ bool LineEndConverter::Finish(ByteSink& out) {
     ++line_count_;
     line_open_ = false;
   }
-  return !out.Failed();
+  return out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::Converted;
 }

@@ -11,16 +11,28 @@
 #include "AlignedBuffer.h"
 #include "BlankRunCarry.h"
 #include "ByteSink.h"
+#include "ConversionResult.h"
+#include "LineEndMask.h"
 
 class LineEndConverter {
  public:
   // 1 MiB blocks: on 1 GiB of source text 128 KiB blocks took about 10%
   // longer (more hand-overs between the threads), and larger ones only add memory.
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxBlockSize = std::size_t{1} << 30;  // the loop counts offsets in 32 bits
   static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;
 
   explicit LineEndConverter(std::size_t block_size = kDefaultBlockSize,
                             std::size_t carry_memory = kDefaultCarryMemory);
+
+  // The input is a file that can be read again: `offset` is where the first
+  // block starts in it. Long blank runs are then read again instead of kept.
+  void RereadFrom(int fd, std::uint64_t offset);
+
+  // Which loop converts: the widest this processor has, or, for tests, one
+  // of those kept for processors without AVX2 (SSE2) or not x86-64 (plain C++).
+  enum class Loop { kWidest, kSse2, kPlain };
+  void UseLoop(Loop loop) { loop_ = loop; }
 
   // Where to put the next block of input: room for BlockSize() bytes.
   char* Block() { return block_.get(); }
@@ -28,31 +40,35 @@ class LineEndConverter {
   // The most output one block can give: Reserve asks a sink for this much.
   std::size_t MaxOutputPerBlock() const { return 2 * block_size_ + kSlack; }
 
-  // Converts the first `size` (> 0) bytes of Block(). False when the output failed.
-  bool ConvertBlock(std::size_t size, ByteSink& out);
-  // The input has ended: closes an unfinished last line. False when the output failed.
-  bool Finish(ByteSink& out);
+  // Converts the first `size` (> 0) bytes of Block(). Converted, or
+  // CannotWriteOutput, or CannotReadInput when a carried blank run was lost.
+  ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
+  // The input has ended: closes an unfinished last line.
+  ConversionStatus Finish(ByteSink& out);
 
   std::int64_t LineCount() const { return line_count_; }
 
  private:
-  // The scan loads and copies whole 64-byte pieces, so it may read up to 64
+  // The loop reads and writes whole 64-byte pieces, so it may read up to 64
   // bytes past the block and write up to 64 past the output it keeps.
   static constexpr std::size_t kSlack = 128;
 
-  // The scanning loop, built once for each way of finding line ends.
-  using MaskFunction = std::uint64_t (*)(const char*);
-  template <MaskFunction kMask>
-  bool ScanLines(const char* begin, const char* end, ByteSink& out);
-  // The loop with the widest mask this processor has.
-  bool ScanLinesWidest(const char* begin, const char* end, ByteSink& out);
+  // Resolves blanks carried from the last block against what follows them;
+  // moves `begin` past a CR LF's LF that the last block's CR began.
+  ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
+  // The loop, built once for each way of sorting bytes.
+  template <typename Bytes>
+  bool ConvertLines(const char* begin, const char* end, ByteSink& out);
+  bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
-  [[gnu::target("avx2")]] bool ScanLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
 #endif
 
   std::size_t block_size_;
   AlignedBuffer block_;
   BlankRunCarry carry_;
+  Loop loop_ = Loop::kWidest;
+  std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
   bool line_open_ = false;   // bytes of a line without its end have been read
   std::int64_t line_count_ = 0;

@@ -1,5 +1,8 @@
 #include "StreamConversion.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <new>
 #include <system_error>
 
@@ -7,6 +10,15 @@
 #include "FdIo.h"
 
 namespace {
+
+// A regular file can be read again where a long blank run stood, instead of
+// keeping the run in a temporary file.
+void RereadIfRegularFile(int input_fd, LineEndConverter& converter) {
+  struct stat info;
+  if (::fstat(input_fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const off_t offset = ::lseek(input_fd, 0, SEEK_CUR);
+  if (offset >= 0) converter.RereadFrom(input_fd, static_cast<std::uint64_t>(offset));
+}
 
 ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWriter& writer,
                        ConversionProgress* progress) {
@@ -24,14 +36,10 @@ ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWrit
       break;
     }
     if (progress) progress->AddBytesRead(static_cast<std::uint64_t>(got));
-    if (!converter.ConvertBlock(static_cast<std::size_t>(got), writer)) {
-      status = ConversionStatus::CannotWriteOutput;
-      break;
-    }
+    status = converter.ConvertBlock(static_cast<std::size_t>(got), writer);
+    if (status != ConversionStatus::Converted) break;
   }
-  if (status == ConversionStatus::Converted && !converter.Finish(writer)) {
-    status = ConversionStatus::CannotWriteOutput;
-  }
+  if (status == ConversionStatus::Converted) status = converter.Finish(writer);
   if (!writer.Finish() && status == ConversionStatus::Converted) {
     status = ConversionStatus::CannotWriteOutput;
   }
@@ -43,6 +51,7 @@ ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWrit
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
   try {
     LineEndConverter converter(options.block_size, options.carry_memory);
+    RereadIfRegularFile(input_fd, converter);
     BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock());
     return Pump(input_fd, converter, writer, options.progress);
   } catch (const std::bad_alloc&) {

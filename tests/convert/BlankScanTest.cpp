@@ -24,9 +24,7 @@ TEST(BlankScan, FindsTheEndsOfRunsLikeAByteLoop) {
     while (first < end && IsBlank(*first)) ++first;
     ASSERT_EQ(SkipBlanks(begin, end), first) << "round " << round;
 
-    const char* kept = end;
-    while (kept > begin && IsBlank(kept[-1])) --kept;
-    ASSERT_EQ(TrimmedEnd(begin, end), kept) << "round " << round;
+    ASSERT_EQ(AllBlanks(begin, end), first == end) << "round " << round;
   }
 }
 

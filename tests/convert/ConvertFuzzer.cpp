@@ -1,6 +1,8 @@
 // libFuzzer target: the block converter against the byte-at-a-time model.
-// The first two bytes choose the block size and the carry's memory, so that
-// block boundaries and spills fall everywhere; the rest is the input.
+// The first three bytes choose the block size, the carry's memory, whether
+// a long blank run is read again from the input or spilled, and which of the
+// loops converts, so that block boundaries and overflowing runs fall
+// everywhere in each; the rest is the input.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +14,18 @@
 #include "ConvertInMemory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const std::size_t block_size = 1 + data[0] % 160;
   const std::size_t carry_memory = 1 + data[1] % 24;
-  const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const bool reread = data[1] & 0x80;
+  const auto loop = static_cast<LineEndConverter::Loop>(data[2] % 3);
+  const std::string_view input(reinterpret_cast<const char*>(data) + 3, size - 3);
   const ModelResult expected = ConvertByteAtATime(input);
-  const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory);
-  if (result.output != expected.output || result.line_count != expected.line_count) {
-    std::fprintf(stderr, "mismatch: block size %zu, carry %zu, %zu input bytes\n", block_size,
-                 carry_memory, input.size());
+  const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop);
+  if (result.status != ConversionStatus::Converted || result.output != expected.output ||
+      result.line_count != expected.line_count) {
+    std::fprintf(stderr, "mismatch: block size %zu, carry %zu, reread %d, loop %d, %zu input bytes\n",
+                 block_size, carry_memory, int{reread}, data[2] % 3, input.size());
     std::abort();
   }
   return 0;

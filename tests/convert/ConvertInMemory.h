@@ -1,6 +1,11 @@
 #pragma once
 // Runs the block converter over a byte string held in memory, in blocks of a
-// chosen size, so that tests can put block boundaries anywhere.
+// chosen size, so that tests can put block boundaries anywhere. Long blank
+// runs go to a spill file, or, with `reread`, are read again from a copy of
+// the input in an anonymous memory file. `loop` picks one of the loops.
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +14,7 @@
 #include <string_view>
 
 #include "ByteSink.h"
+#include "FdIo.h"
 #include "LineEndConverter.h"
 
 class StringSink final : public ByteSink {
@@ -30,18 +36,29 @@ class StringSink final : public ByteSink {
 struct InMemoryResult {
   std::string output;
   std::int64_t line_count = 0;
+  ConversionStatus status = ConversionStatus::Converted;
 };
 
 inline InMemoryResult ConvertInBlocks(std::string_view input, std::size_t block_size,
-                                      std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory) {
+                                      std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory,
+                                      bool reread = false,
+                                      LineEndConverter::Loop loop = LineEndConverter::Loop::kWidest) {
   LineEndConverter converter(block_size, carry_memory);
+  converter.UseLoop(loop);
+  UniqueFd copy;
+  if (reread) {
+    copy = UniqueFd(::memfd_create("input", MFD_CLOEXEC));
+    if (!WriteAll(copy.get(), input.data(), input.size())) return {"", 0, ConversionStatus::CannotOpenInput};
+    converter.RereadFrom(copy.get(), 0);
+  }
   StringSink sink;
-  for (std::size_t done = 0; done < input.size();) {
+  ConversionStatus status = ConversionStatus::Converted;
+  for (std::size_t done = 0; done < input.size() && status == ConversionStatus::Converted;) {
     const std::size_t size = std::min(block_size, input.size() - done);
     std::memcpy(converter.Block(), input.data() + done, size);
-    converter.ConvertBlock(size, sink);
+    status = converter.ConvertBlock(size, sink);
     done += size;
   }
-  converter.Finish(sink);
-  return {sink.Bytes(), converter.LineCount()};
+  if (status == ConversionStatus::Converted) status = converter.Finish(sink);
+  return {sink.Bytes(), converter.LineCount(), status};
 }

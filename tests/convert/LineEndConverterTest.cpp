@@ -14,6 +14,10 @@ namespace {
 
 using namespace std::string_literals;
 
+// Every loop: the widest this processor has and those kept for others.
+constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kSse2,
+                                             LineEndConverter::Loop::kPlain};
+
 struct EdgeCase {
   std::string input;
   std::string output;
@@ -56,9 +60,11 @@ TEST_P(EdgeCaseTest, GivesTheBytesAndCountInAnyBlockSize) {
   const EdgeCase& edge = GetParam();
   for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
                                  LineEndConverter::kDefaultBlockSize}) {
-    const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1);
-    EXPECT_EQ(result.output, edge.output) << "block size " << block_size;
-    EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
+    for (const LineEndConverter::Loop loop : kLoops) {
+      const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1, false, loop);
+      EXPECT_EQ(result.output, edge.output) << "block size " << block_size << ", loop " << static_cast<int>(loop);
+      EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
+    }
   }
 }
 
@@ -92,14 +98,42 @@ TEST(LineEndConverter, WritesLongLinesWhole) {
 
 TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   // Megabytes of mixed blanks cross many blocks and overflow the carry's
-  // memory into its spill file: kept when text follows, dropped before a line end.
+  // memory (into its spill file, or to be read again from the input): kept
+  // when text follows, dropped before a line end.
   std::string blanks;
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
-  const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100);
-  EXPECT_EQ(kept.output, "a" + blanks + "b\r\n");
-  const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100);
-  EXPECT_EQ(dropped.output, "a\r\nb\r\n");
-  EXPECT_EQ(dropped.line_count, 2);
+  for (bool reread : {false, true}) {
+    const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100, reread);
+    EXPECT_EQ(kept.status, ConversionStatus::Converted);
+    EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread;
+    const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100, reread);
+    EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread;
+    EXPECT_EQ(dropped.line_count, 2);
+  }
+}
+
+// The loop carries a CR into the next 64-byte piece, looks at the byte after
+// each piece for the LF of a CR LF, and remembers where the content of a line
+// that spans pieces ended. Each pattern is put across every piece boundary
+// near 64 and 128, inside one block and across blocks.
+TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
+  const std::string patterns[] = {"\r\n", "\r\r\n", "\n\r", "\r", " \t\n", " \r\n", "x \f\r\n\n",
+                                  "\r\n\r\n", std::string(70, ' ') + "\n", std::string(70, ' ') + "z\r"};
+  for (const std::string& pattern : patterns) {
+    for (std::size_t offset = 54; offset < 140; ++offset) {
+      const std::string input = std::string(offset, 'w') + pattern + "tail " + pattern;
+      const ModelResult expected = ConvertByteAtATime(input);
+      for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
+        for (const LineEndConverter::Loop loop : kLoops) {
+          const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop);
+          ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
+                                                    << offset << ", block " << block_size << ", loop "
+                                                    << static_cast<int>(loop);
+          ASSERT_EQ(result.line_count, expected.line_count);
+        }
+      }
+    }
+  }
 }
 
 // Random byte strings, rich in line ends and blanks, in random small blocks,
@@ -112,11 +146,15 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     for (char& c : input) c = alphabet[random() % alphabet.size()];
     const std::size_t block_size = 1 + random() % 140;
     const std::size_t carry_memory = 1 + random() % 8;
+    const bool reread = round % 2 == 1;
     const ModelResult expected = ConvertByteAtATime(input);
-    const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory);
-    ASSERT_EQ(result.output, expected.output)
-        << "round " << round << ", block size " << block_size << ", carry " << carry_memory;
-    ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
+    for (const LineEndConverter::Loop loop : kLoops) {
+      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop);
+      ASSERT_EQ(result.output, expected.output)
+          << "round " << round << ", block size " << block_size << ", carry " << carry_memory
+          << ", reread " << reread << ", loop " << static_cast<int>(loop);
+      ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// The vector searches for CR and LF agree with a plain byte loop. (The
+// The vector sorting of bytes into CR, LF and content agrees with a plain byte loop. (The
 // converter picks one at run time, so the others are checked here.)
 
 #include <gtest/gtest.h>
@@ -9,18 +9,18 @@
 
 namespace {
 
-TEST(LineEndMask, VectorSearchesAgreeWithTheByteLoop) {
+TEST(LineEndMask, VectorSortingAgreesWithTheByteLoop) {
   std::mt19937 random(7);
   alignas(64) char piece[kMaskBytes + 1];
   for (int round = 0; round < 20000; ++round) {
-    // Mostly line ends and their neighbours 0x09..0x0E, sometimes any byte.
-    for (char& c : piece) c = static_cast<char>(round % 2 ? 0x09 + random() % 6 : random() % 256);
+    // Mostly blanks, line ends and their neighbours, sometimes any byte.
+    for (char& c : piece) c = round % 2 ? "\x08\t\n\v\f\r\x0e\x1f !"[random() % 10] : static_cast<char>(random() % 256);
     const char* bytes = piece + round % 2;  // unaligned too
-    const std::uint64_t expected = LineEndMaskPortable(bytes);
+    const ByteClasses expected = ClassifyPortable(bytes);
 #if defined(__x86_64__)
-    ASSERT_EQ(LineEndMaskSse2(bytes), expected) << "round " << round;
+    ASSERT_TRUE(ClassifySse2(bytes) == expected) << "round " << round;
     if (ProcessorHasAvx2()) {
-      ASSERT_EQ(LineEndMaskAvx2(bytes), expected) << "round " << round;
+      ASSERT_TRUE(ClassifyAvx2(bytes) == expected) << "round " << round;
     }
 #endif
   }

@@ -1,16 +1,23 @@
 // The whole stream path, with tiny blocks: reads, the writing thread's
-// hand-overs, and long blank runs that spill and come back in pieces.
+// hand-overs, and long blank runs that are read again or spill and come back
+// in pieces; where a long blank run may and may not be kept.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "ByteAtATimeModel.h"
+#include "RunShell.h"
 #include "ScratchFiles.h"
+#include "ConvertInMemory.h"
 #include "StreamConversion.h"
 
 namespace {
@@ -54,6 +61,67 @@ TEST(StreamConversion, ReportsAFailedWriteAndStops) {
   ::close(out);
   EXPECT_EQ(outcome.status, ConversionStatus::CannotWriteOutput);
   EXPECT_EQ(outcome.Result(), -4);
+}
+
+// Text, a 4 MiB blank run inside the line, more text: far more than the
+// converter keeps in memory.
+std::string LineWithLongBlankRun() { return "start" + std::string(4 << 20, ' ') + "\tend  \nnext\n"; }
+
+TEST(StreamConversion, ReadsALongBlankRunAgainFromARegularFileWithTmpdirFull) {
+  if (::geteuid() != 0 || !HaveTool("unshare")) GTEST_SKIP() << "needs root and unshare for a private mount";
+  ScratchDir dir;
+  const std::string input = LineWithLongBlankRun();
+  WriteFile(dir / "in", input);
+  ::mkdir((dir / "full").c_str(), 0777);
+  // A 64 KiB file system, filled up, as $TMPDIR: only the input can give the run back.
+  const ShellResult result = RunShell(
+      "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + dir / "full" + " || exit 99; " +
+      "cat /dev/zero >" + dir / "full/fill 2>/dev/null; TMPDIR=" + dir / "full" + " exec " +
+      VESPREL_CONVERT_PATH + " " + dir / "in" + " " + dir / "out'");
+  if (result.exit_code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(ReadFile(dir / "out") == ConvertByteAtATime(input).output);
+}
+
+TEST(StreamConversion, SpillsALongBlankRunFromAPipeIntoTmpdirOrReportsAReadError) {
+  ScratchDir dir;
+  const std::string input = LineWithLongBlankRun();
+  WriteFile(dir / "in", input);
+  ::mkdir((dir / "tmp").c_str(), 0700);
+  const auto convert = [&](const std::string& tmpdir) {
+    return RunShell("cat " + dir / "in" + " | TMPDIR=" + tmpdir + " " + VESPREL_CONVERT_PATH + " - " + dir / "out");
+  };
+
+  const ShellResult spilled = convert(dir / "tmp");
+  EXPECT_EQ(spilled.exit_code, 0) << spilled.err;
+  EXPECT_TRUE(ReadFile(dir / "out") == ConvertByteAtATime(input).output);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));  // the spill file had no name
+
+  const ShellResult failed = convert(dir / "missing");
+  EXPECT_EQ(failed.exit_code, 3) << failed.err;  // -3: the input could not be read (kept)
+}
+
+TEST(StreamConversion, ABlankRunThatIsNoLongerBlanksWhenReadAgainIsAReadError) {
+  // The file changed under the conversion: the run is not output as it is now.
+  ScratchDir dir;
+  const std::string original = "a" + std::string(300, ' ') + "b\n";
+  std::string changed = original;
+  changed[200] = 'X';
+  WriteFile(dir / "in", changed);
+  const int in = ::open((dir / "in").c_str(), O_RDONLY);
+  ASSERT_GE(in, 0);
+  LineEndConverter converter(64, 10);
+  converter.RereadFrom(in, 0);
+  StringSink sink;
+  ConversionStatus status = ConversionStatus::Converted;
+  for (std::size_t done = 0; done < original.size() && status == ConversionStatus::Converted; done += 64) {
+    const std::size_t size = std::min<std::size_t>(64, original.size() - done);
+    std::memcpy(converter.Block(), original.data() + done, size);
+    status = converter.ConvertBlock(size, sink);
+  }
+  ::close(in);
+  EXPECT_EQ(status, ConversionStatus::CannotReadInput);
+  EXPECT_EQ(sink.Bytes().find('X'), std::string::npos);
 }
 
 }  // namespace
