@@ -1,5 +1,6 @@
 # Precompiled headers. Parsing the Qt and GoogleTest headers was most of a
-# clean build's compiler time: a test file spent 13 to 19 s on them. Each
+# clean build's compiler time (a GUI test file: 7.0 s without them, 3.8 s
+# with, of which 1 s loads the precompiled file). Each
 # header set below is compiled once, by its first target, and every other
 # target of its kind reuses that one precompiled file. GCC accepts a
 # precompiled header only when the compiler flags match; all targets share the
@@ -80,9 +81,11 @@ function(vesprel_precompile_test_headers)
   # QtTest defines the test's own source and build folder for every target,
   # so no two would agree. No test looks files up through them
   # (QFINDTESTDATA, QTEST_MAIN): they are undefined.
-  foreach(target IN LISTS gui_tests ITEMS gui_test_support)
-    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  endforeach()
+  if(TARGET gui_test_support)
+    foreach(target IN LISTS gui_tests ITEMS gui_test_support)
+      target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    endforeach()
+  endif()
 
   # Test code is compiled with -Og: a third less compiler time per test file
   # than -O2 (3.8 s against 2.7 s measured), full debug information kept; the
