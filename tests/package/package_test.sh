@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks a built Debian package of Vesprel: the ecosystem's validators
+# (lintian, desktop-file-validate, appstreamcli, man) find nothing wrong, the
+# package holds exactly the expected files with the expected owners and
+# modes, names its library dependencies, and, unpacked into a throw-away
+# root, its vesprel-convert runs and converts a file.
+# Usage: package_test.sh PATH/vesprel_VERSION_ARCH.deb
+set -euo pipefail
+deb=$(realpath "$1")
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+work=$(mktemp -d /tmp/vesprel-package-test.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg-deb -f "$deb" Architecture)
+
+here=$(cd "$(dirname "$0")" && pwd)
+
+# --- the file's name
+[ "$(basename "$deb")" = "vesprel_${version}_${arch}.deb" ] && pass "file name $(basename "$deb")" ||
+  fail "file name $(basename "$deb") is not vesprel_${version}_${arch}.deb"
+
+# --- lintian: neither errors nor warnings (it also says that root should not
+# run it, on standard error: ignored)
+if lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.txt" 2>/dev/null && [ ! -s "$work/lintian.txt" ]; then
+  pass "lintian"
+else
+  fail "lintian: $(cat "$work/lintian.txt")"
+fi
+
+# --- desktop entry and AppStream data
+desktop-file-validate "$root/usr/share/applications/vesprel.desktop" >"$work/desktop.txt" 2>&1 &&
+  [ ! -s "$work/desktop.txt" ] && pass "desktop-file-validate" || fail "desktop-file-validate: $(cat "$work/desktop.txt")"
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net --no-color "${metainfo[@]}" >"$work/appstream.txt" 2>&1 &&
+  pass "appstreamcli validate: $(tail -1 "$work/appstream.txt")" || fail "appstreamcli: $(cat "$work/appstream.txt")"
+grep -q '<screenshot type="default">' "${metainfo[@]}" && pass "AppStream screenshot entry" || fail "no screenshot entry"
+
+# --- manual pages: clean under man's warnings, as lintian runs it
+for page in vesprel vesprel-convert; do
+  file=$root/usr/share/man/man1/$page.1.gz
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>"$work/man.txt" >/dev/null &&
+    [ ! -s "$work/man.txt" ] && pass "man --warnings $page(1)" || fail "man $page(1): $(cat "$work/man.txt")"
+done
+
+# --- contents: every file and folder, with mode and owner
+dpkg-deb -c "$deb" | awk '{ sub(/^\./, "", $6); sub(/\/$/, "", $6); if ($6 != "") print $6, $1, $2 }' | sort \
+  >"$work/contents.txt"
+if sort "$here/expected-contents.txt" | diff -u - "$work/contents.txt" >"$work/contents.diff"; then
+  pass "contents: $(wc -l <"$work/contents.txt") files and folders"
+else
+  fail "contents differ from expected-contents.txt:
+$(cat "$work/contents.diff")"
+fi
+
+# --- dependencies found by dpkg-shlibdeps
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
+done
+pass "Depends: $depends"
+ldd "$root/usr/bin/vesprel" "$root/usr/bin/vesprel-convert" >"$work/ldd.txt"
+grep -q 'not found' "$work/ldd.txt" && fail "libraries not found: $(grep 'not found' "$work/ldd.txt")" ||
+  pass "all libraries of both programs found"
+
+# --- the unpacked command runs and converts
+got=$("$root/usr/bin/vesprel-convert" --version)
+[ "$got" = "vesprel-convert ${version%%-*}" ] && pass "--version: $got" || fail "--version said: $got"
+printf 'one  \ntwo\t\r\nthree\rfour' >"$work/in.txt"
+report=$("$root/usr/bin/vesprel-convert" "$work/in.txt" "$work/out.txt")
+[ "$report" = "Total Lines Processed = 4" ] && cmp -s "$work/out.txt" <(printf 'one\r\ntwo\r\nthree\r\nfour\r\n') &&
+  pass "converts a file" || fail "conversion: '$report', output $(od -c "$work/out.txt" | head -3)"
+
+if ((failures)); then
+  echo "$failures package check(s) failed" >&2
+  exit 1
+fi
+echo "package checks passed: $(basename "$deb")"
