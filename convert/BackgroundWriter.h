@@ -2,7 +2,10 @@
 // A sink that writes to a file descriptor on a second thread, so that the
 // kernel's copy into the page cache overlaps the conversion of the next block.
 // On two cores this took the conversion of 1 GiB of source text from 1.9 to
-// 1.15 times the time of `cat IN > OUT` (see bench/run-bench).
+// 1.15 times the time of `cat IN > OUT` (see bench/run-bench). Measured again
+// on 128 MiB of 28-byte lines: it costs 4 ms more processor time than writing
+// from the converting thread (89 against 85 ms, median of 7), and took the
+// wall time on a busy machine from 258 to 217 ms.
 
 #include <condition_variable>
 #include <cstddef>
