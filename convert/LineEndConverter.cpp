@@ -15,7 +15,7 @@ LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_mem
     : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
       carry_(carry_memory) {
-  // The loop looks up to 65 bytes past the bytes read (ConvertBlock fills
+  // The loop looks up to 64 bytes past the bytes read (ConvertBlock fills
   // those); zeroed, so that nothing it could ever see is undefined.
   std::memset(block_.get(), 0, block_size_ + kSlack);
 }
@@ -29,9 +29,10 @@ ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out)
   const char* begin = block_.get();
   const char* const end = begin + size;
   // The loop reads whole 64-byte pieces and the byte after each (for the LF
-  // of a CR LF pair), so up to 65 bytes past the block's end. Spaces there are
-  // neither content nor a line end: they change nothing, so the last piece
-  // needs no mask of its valid bytes and the byte after it is never an LF.
+  // of a CR LF pair), so up to 64 bytes past the block's end (65 are set, one
+  // to spare). Spaces there are neither content nor a line end: they change
+  // nothing, so the last piece needs no mask of its valid bytes and the byte
+  // after it is never an LF.
   std::memset(block_.get() + size, ' ', kMaskBytes + 1);
   ConversionStatus status = SettleCarry(begin, end, out);
   if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
