@@ -1,14 +1,25 @@
 #include "BackgroundWriter.h"
 
+#include <unistd.h>
+
 #include "FdIo.h"
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+
+}  // namespace
 
 BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity)
     : fd_(fd), capacity_(capacity), buffers_(kBufferCount) {
   for (Buffer& buffer : buffers_) {
-    buffer.bytes = MakeAlignedBuffer(capacity_);
+    buffer.bytes = MakeAlignedBuffer(capacity_ + kPage);  // room to start anywhere in the first page
     empty_.push_back(&buffer);
   }
-  filling_ = empty_.front();
+  // A pipe or terminal has no offset: there alignment changes nothing.
+  const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+  output_offset_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
+  StartFilling(empty_.front());
   empty_.pop_front();
   writer_ = std::thread([this] { WriteQueued(); });
 }
@@ -17,10 +28,19 @@ BackgroundWriter::~BackgroundWriter() { Finish(); }
 
 char* BackgroundWriter::Reserve(std::size_t size) {
   if (capacity_ - filling_->used < size) HandOver();
-  return filling_->bytes.get() + filling_->used;
+  return filling_->Data() + filling_->used;
 }
 
-void BackgroundWriter::Commit(std::size_t size) { filling_->used += size; }
+void BackgroundWriter::Commit(std::size_t size) {
+  filling_->used += size;
+  output_offset_ += size;
+}
+
+void BackgroundWriter::StartFilling(Buffer* buffer) {
+  buffer->start = static_cast<std::size_t>(output_offset_ % kPage);
+  buffer->used = 0;
+  filling_ = buffer;
+}
 
 bool BackgroundWriter::Failed() const {
   std::lock_guard lock(mutex_);
@@ -32,7 +52,7 @@ void BackgroundWriter::HandOver() {
   full_.push_back(filling_);
   changed_.notify_all();
   changed_.wait(lock, [this] { return !empty_.empty(); });
-  filling_ = empty_.front();
+  StartFilling(empty_.front());
   empty_.pop_front();
 }
 
@@ -60,7 +80,7 @@ void BackgroundWriter::WriteQueued() {
     full_.pop_front();
     const bool write_it = !failed_;
     lock.unlock();
-    const bool written = !write_it || WriteAll(fd_, buffer->bytes.get(), buffer->used);
+    const bool written = !write_it || WriteAll(fd_, buffer->Data(), buffer->used);
     lock.lock();
     failed_ = failed_ || !written;
     buffer->used = 0;

@@ -2,10 +2,22 @@
 // A sink that writes to a file descriptor on a second thread, so that the
 // kernel's copy into the page cache overlaps the conversion of the next block.
 // On two cores this took the conversion of 1 GiB of source text from 1.9 to
-// 1.15 times the time of `cat IN > OUT` (see bench/run-bench).
+// 1.15 times the time of `cat IN > OUT` (see bench/run-bench). Measured again
+// on 128 MiB of 28-byte lines: it costs 4 ms more processor time than writing
+// from the converting thread (89 against 85 ms, median of 7), and took the
+// wall time on a busy machine from 258 to 217 ms.
+//
+// Each buffer's bytes begin at the same offset within a page as their place
+// in the output file, so that the kernel copies them into the page cache
+// between equally aligned addresses. When the output had drifted a few bytes
+// from the input's page boundaries, as with long lines (few line ends a
+// block), that copy ran at half speed on the AMD machines measured: 128 MiB
+// of long lines took 96 ms of processor time to convert, 63 ms aligned (`cat`
+// 42). Short lines spread the drift over the page; there it made no difference.
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -37,16 +49,20 @@ class BackgroundWriter final : public ByteSink {
  private:
   struct Buffer {
     AlignedBuffer bytes;
+    std::size_t start = 0;  // where the bytes begin: the output's offset within a page
     std::size_t used = 0;
+    char* Data() const { return bytes.get() + start; }
   };
 
   void HandOver();  // queues the buffer being filled, takes an empty one
+  void StartFilling(Buffer* buffer);
   void WriteQueued();
 
   const int fd_;
   const std::size_t capacity_;
   std::vector<Buffer> buffers_;
   Buffer* filling_ = nullptr;
+  std::uint64_t output_offset_ = 0;  // where the next committed byte goes in the output
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

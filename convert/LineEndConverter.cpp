@@ -15,8 +15,8 @@ LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_mem
     : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
       carry_(carry_memory) {
-  // The loop may look past the bytes read, never acting on what it sees there;
-  // zeroed, so that what it sees is defined.
+  // The loop looks up to 64 bytes past the bytes read (ConvertBlock fills
+  // those); zeroed, so that nothing it could ever see is undefined.
   std::memset(block_.get(), 0, block_size_ + kSlack);
 }
 
@@ -28,9 +28,12 @@ void LineEndConverter::RereadFrom(int fd, std::uint64_t offset) {
 ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
   const char* begin = block_.get();
   const char* const end = begin + size;
-  // The loop looks at the byte after each 64-byte piece for the LF of a CR LF
-  // pair; after the last piece that byte is past the block's end.
-  block_[size] = '\0';
+  // The loop reads whole 64-byte pieces and the byte after each (for the LF
+  // of a CR LF pair), so up to 64 bytes past the block's end (65 are set, one
+  // to spare). Spaces there are neither content nor a line end: they change
+  // nothing, so the last piece needs no mask of its valid bytes and the byte
+  // after it is never an LF.
+  std::memset(block_.get() + size, ' ', kMaskBytes + 1);
   ConversionStatus status = SettleCarry(begin, end, out);
   if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
     status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
@@ -80,6 +83,13 @@ ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* e
 // missing ones (2.3-2.7 GB/s), and trimmed ends picked by arithmetic instead
 // of a well-predicted branch (2.8 GB/s). What is left per line is about 20
 // instructions and three stores.
+//
+// Later, with spaces after the block instead of a mask of the valid bytes in
+// every piece, and the sorting of a piece written out instead of a loop the
+// compiler kept: 16 MiB of 28-byte lines 50.8 -> 42.9 million instructions
+// (callgrind), 128 MiB converted in memory 51 -> 47 ms cpu (median of 9,
+// with the read; SSE2 70 -> 64 ms). Marking the LF of a CR LF pair as the
+// line end instead of its CR saved 8% more instructions but no time.
 template <typename Bytes>
 [[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
                                                                   ByteSink& out) {
@@ -92,10 +102,9 @@ template <typename Bytes>
   std::int64_t lines = 0;        // a local: the compiler keeps it in a register
   for (std::uint32_t at = 0; at < size; at += kMaskBytes) {
     const ByteClasses classes = Bytes::Classify(begin + at);
-    const std::uint64_t valid = LowBits(std::int64_t{size} - at);
-    const std::uint64_t cr = classes.cr & valid;
-    const std::uint64_t lf = classes.lf & valid;
-    const std::uint64_t content = classes.content & valid;
+    const std::uint64_t cr = classes.cr;
+    const std::uint64_t lf = classes.lf;
+    const std::uint64_t content = classes.content;
     // The byte after the piece (past the block's end, never an LF: see ConvertBlock).
     const auto lf_after = static_cast<std::uint64_t>(begin[at + kMaskBytes] == '\n');
     const std::uint64_t cr_before_lf = cr & ((lf >> 1) | (lf_after << 63));

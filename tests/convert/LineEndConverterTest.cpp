@@ -136,6 +136,26 @@ TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
   }
 }
 
+// A short block after a full one: the line ends the full one left in the
+// buffer past the short one's end are neither lines nor the LF of its last CR.
+TEST(LineEndConverter, IgnoresWhatAnEarlierBlockLeftPastTheEnd) {
+  const std::string full_blocks[] = {std::string(128, '\n'), std::string(128, '\r'),
+                                     std::string(64, '\n') + std::string(64, 'q')};
+  const std::string tails[] = {"x"s, "x\r"s, "x  "s, "\r"s, std::string(63, 'y') + "\r", std::string(65, ' ')};
+  for (const std::string& full : full_blocks) {
+    for (const std::string& tail : tails) {
+      const std::string input = full + tail;
+      const ModelResult expected = ConvertByteAtATime(input);
+      for (const LineEndConverter::Loop loop : kLoops) {
+        const InMemoryResult result = ConvertInBlocks(input, 128, 8, false, loop);
+        ASSERT_EQ(result.output, expected.output) << "tail " << testing::PrintToString(tail) << ", loop "
+                                                  << static_cast<int>(loop);
+        ASSERT_EQ(result.line_count, expected.line_count);
+      }
+    }
+  }
+}
+
 // Random byte strings, rich in line ends and blanks, in random small blocks,
 // against the byte-at-a-time model.
 TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {

@@ -51,6 +51,27 @@ TEST(StreamConversion, MatchesTheModelWithTinyBlocks) {
   EXPECT_TRUE(ReadFile(dir / "out") == expected.output);
 }
 
+// Output that starts part-way into a file (as `>>` or a script's earlier
+// writes leave it): the converted bytes follow what is there, whatever block
+// the writer placed at which offset in its buffers.
+TEST(StreamConversion, AppendsAfterWhatTheOutputAlreadyHolds) {
+  ScratchDir dir;
+  const std::string input = RandomTextWithLongBlankRuns(1 << 18);
+  WriteFile(dir / "in", input);
+  for (const std::size_t block_size : {std::size_t{13}, std::size_t{5000}}) {
+    const int in = ::open((dir / "in").c_str(), O_RDONLY);
+    const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    ASSERT_TRUE(WriteAll(out, "head", 4));
+    const ConversionOutcome outcome = ConvertStream(in, out, {.block_size = block_size, .carry_memory = 3});
+    ::close(in);
+    ::close(out);
+    EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+    EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output) << "block size " << block_size;
+  }
+}
+
 TEST(StreamConversion, ReportsAFailedWriteAndStops) {
   ScratchDir dir;
   WriteFile(dir / "in", RandomTextWithLongBlankRuns(1 << 16));
