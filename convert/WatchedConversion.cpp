@@ -5,9 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -19,48 +17,13 @@ namespace {
 
 constexpr int kProgressUpdateMs = 250;
 
-// Eats the mouse and keyboard input meant for one window while it lives.
-class InputBlocker : public QObject {
- public:
-  explicit InputBlocker(QWidget* window) : window_(window) {
-    if (window_) qApp->installEventFilter(this);
-  }
-  ~InputBlocker() override {
-    if (qApp) qApp->removeEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!IsInput(event->type())) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    return window_ && widget && widget->window() == window_;
-  }
-
- private:
-  static bool IsInput(QEvent::Type type) {
-    switch (type) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  QPointer<QWidget> window_;
-};
-
 // The owner is disabled while the conversion runs, so the window cannot be
-// closed from under the command that converts; it takes no input either.
+// closed from under the command that converts; like any disabled dialog, it
+// takes no input either.
 class OwnerBusy {
  public:
   explicit OwnerBusy(HWND owner)
-      : owner_(owner), wasEnabled_(owner && !EnableWindow(owner, FALSE)), blocker_(WidgetOfWindow(owner)) {}
+      : owner_(owner), wasEnabled_(owner && !EnableWindow(owner, FALSE)) {}
   ~OwnerBusy() {
     if (wasEnabled_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
   }
@@ -70,7 +33,6 @@ class OwnerBusy {
  private:
   HWND owner_;
   bool wasEnabled_;
-  InputBlocker blocker_;
 };
 
 // Handles window events until `finished`; once the delay has passed, shows

@@ -27,20 +27,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A display of our own.
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-if [ -n "${SHOTS_DIR:-}" ]; then
-  openbox >"$logs/wm.log" 2>&1 &
-  wm_pid=$!
-  sleep 1
-fi
+source "$(dirname "$0")/x_session.sh"
+start_x_server 91 140
+[ -z "${SHOTS_DIR:-}" ] || start_window_manager
 
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$logs/runtime

@@ -1,0 +1,28 @@
+# Sourced by the whole-program tests: a private X server and, where focus or
+# frames matter, a window manager. Expects `logs` (a folder for their output)
+# and `fail`; sets `xvfb_pid` and `wm_pid` for the caller's cleanup.
+
+# Starts Xvfb on the first free display between $1 and $2 and exports DISPLAY.
+start_x_server() {
+  local n display=
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+  done
+  [ -n "$display" ] || fail "no free X display between :$1 and :$2"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+}
+
+# Starts openbox and waits until it manages the screen.
+start_window_manager() {
+  openbox >"$logs/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
+}
