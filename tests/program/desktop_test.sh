@@ -111,11 +111,5 @@ xdotool key Return
 gone 'About Vesprel' || fail "Enter after a click on the main window did not close About"
 
 activate "$main"
-xdotool key Escape
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+escape_ends_program
 echo "the program behaved on the desktop as expected"

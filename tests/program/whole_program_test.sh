@@ -132,11 +132,5 @@ actual=$(od -An -tx1 "$work/readme")
 [ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"
 
 focus "$main"
-xdotool key Escape
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+escape_ends_program
 echo "the whole program behaved as expected"

@@ -1,5 +1,5 @@
 # Sourced by the whole-program tests: a private X server and, where focus or
-# frames matter, a window manager. Expects `logs` (a folder for their output)
+# frames matter, a window manager; and the program's end by Esc. Expects `logs` (a folder for their output)
 # and `fail`; sets `xvfb_pid` and `wm_pid` for the caller's cleanup.
 
 # Starts Xvfb on the first free display between $1 and $2 and exports DISPLAY.
@@ -25,4 +25,16 @@ start_window_manager() {
     sleep 0.1
   done
   fail "the window manager did not start"
+}
+
+# Presses Esc in the focused main window and checks that the program started
+# as `program_pid` ends with status 0.
+escape_ends_program() {
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
 }
