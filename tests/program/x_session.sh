@@ -1,6 +1,7 @@
-# Sourced by the whole-program tests: a private X server and, where focus or
-# frames matter, a window manager; and the program's end by Esc. Expects `logs` (a folder for their output)
-# and `fail`; sets `xvfb_pid` and `wm_pid` for the caller's cleanup.
+# Sourced by the whole-program tests: a private X server, a window manager
+# where focus or frames matter, and the check that Esc ends the program.
+# Expects `logs` (a folder for their output) and `fail`; sets `xvfb_pid` and
+# `wm_pid` for the caller's cleanup.
 
 # Starts Xvfb on the first free display between $1 and $2 and exports DISPLAY.
 start_x_server() {
