@@ -1,35 +1,13 @@
 #include "BlankRunCarry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "BlankScan.h"
-
-namespace {
-
-// An unnamed file private to this user in $TMPDIR (or /tmp). glibc's tmpfile()
-// ignores $TMPDIR, and a full /tmp would then fail a conversion that a roomy
-// $TMPDIR could carry.
-UniqueFd OpenSpillFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || *dir == '\0') dir = "/tmp";
-  UniqueFd fd(::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (fd || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT)) return fd;
-  // File systems without O_TMPFILE: a fresh name, removed at once.
-  std::string name = std::string(dir) + "/vesprel-blanks-XXXXXX";
-  fd = UniqueFd(::mkostemp(name.data(), O_CLOEXEC));
-  if (fd) ::unlink(name.c_str());
-  return fd;
-}
-
-}  // namespace
+#include "TemporaryFile.h"
 
 BlankRunCarry::BlankRunCarry(std::size_t memory_limit)
     : memory_limit_(std::max<std::size_t>(memory_limit, 1)),
@@ -47,9 +25,11 @@ bool BlankRunCarry::Append(const char* data, std::size_t size, std::uint64_t off
 }
 
 bool BlankRunCarry::Spill(const char* data, std::size_t size) {
-  if (!spill_ && !(spill_ = OpenSpillFile())) return false;
+  // Private and unnamed where the file system allows; in $TMPDIR, so that a
+  // full /tmp does not fail a conversion that a roomy $TMPDIR could carry.
+  if (!spill_ && !spill_.Create(TemporaryDirectory())) return false;
   while (size > 0) {
-    const ssize_t put = ::pwrite(spill_.get(), data, size, static_cast<off_t>(overflow_));
+    const ssize_t put = ::pwrite(spill_.fd(), data, size, static_cast<off_t>(overflow_));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     data += put;
@@ -63,7 +43,7 @@ void BlankRunCarry::Clear() {
   memory_used_ = 0;
   if (overflow_ > 0 && spill_) {
     // Give the disk space back; the file itself is kept for the next long run.
-    [[maybe_unused]] const int ignored = ::ftruncate(spill_.get(), 0);
+    [[maybe_unused]] const int ignored = ::ftruncate(spill_.fd(), 0);
   }
   overflow_ = 0;
 }
@@ -76,7 +56,7 @@ ConversionStatus BlankRunCarry::EmitTo(ByteSink& out) {
 }
 
 ConversionStatus BlankRunCarry::EmitOverflow(ByteSink& out) {
-  const int from = input_fd_ >= 0 ? input_fd_ : spill_.get();
+  const int from = input_fd_ >= 0 ? input_fd_ : spill_.fd();
   const std::uint64_t start = input_fd_ >= 0 ? overflow_at_ : 0;
   for (std::uint64_t done = 0; done < overflow_;) {
     if (out.Failed()) return ConversionStatus::CannotWriteOutput;

@@ -18,6 +18,7 @@
 #include "ByteSink.h"
 #include "ConversionResult.h"
 #include "FdIo.h"
+#include "TemporaryFile.h"
 
 class BlankRunCarry {
  public:
@@ -47,5 +48,5 @@ class BlankRunCarry {
   int input_fd_ = -1;             // >= 0: the overflow is read again from here
   std::uint64_t overflow_at_ = 0;  // where the overflow starts: in the input, or 0 in the spill file
   std::uint64_t overflow_ = 0;     // bytes beyond the memory
-  UniqueFd spill_;
+  TemporaryFile spill_;
 };

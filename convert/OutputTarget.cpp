@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "InPlaceWrite.h"
 #include "InterruptCleanup.h"
@@ -98,12 +97,9 @@ bool OutputTarget::RenameAllowed(const struct stat& target_info) const {
 // The converted copy lives beside the target where the directory may be
 // written, else in $TMPDIR or /tmp; it is private to this user throughout.
 bool OutputTarget::OpenInPlaceCopy() {
-  std::string places[] = {DirectoryOf(target_), "", "/tmp"};
-  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') {
-    places[1] = tmpdir;
-  }
+  const std::string places[] = {DirectoryOf(target_), TemporaryDirectory(), "/tmp"};
   for (const std::string& place : places) {
-    if (!place.empty() && temporary_.Create(place, kPrivate)) {
+    if (temporary_.Create(place, kPrivate)) {
       temporary_directory_ = place;
       route_ = Route::InPlace;
       return true;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>  // renameat2
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -21,6 +22,11 @@ bool TmpfileRefused(int error) {
 }
 
 }  // namespace
+
+std::string TemporaryDirectory() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+}
 
 std::string FreshName(const std::string& prefix) {
   thread_local std::mt19937_64 generator{std::random_device{}()};

@@ -46,5 +46,9 @@ class TemporaryFile {
   std::string name_;  // the temporary name of a named file, else ""
 };
 
+// The folder for temporary files that need not stand beside a target:
+// $TMPDIR when set, else /tmp. (glibc's tmpfile() ignores $TMPDIR.)
+std::string TemporaryDirectory();
+
 // `prefix` followed by twelve random hexadecimal digits.
 std::string FreshName(const std::string& prefix);
