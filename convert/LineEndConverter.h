@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "AlignedBuffer.h"
 #include "BlankRunCarry.h"
@@ -61,15 +62,24 @@ class LineEndConverter {
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
   bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
-  [[gnu::target("avx2,bmi,bmi2,lzcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
 #endif
+
+  // The loop works on stretches of the block small enough to stay in the
+  // processor's first cache between its two passes.
+  static constexpr std::uint32_t kStretchBytes = 16 << 10;
+  static constexpr std::size_t kPiecesPerStretch = kStretchBytes / kMaskBytes;
 
   std::size_t block_size_;
   AlignedBuffer block_;
+  std::unique_ptr<std::uint32_t[]> line_ends_;         // pass 1's list of a stretch's line ends
+  std::unique_ptr<std::uint64_t[]> piece_kept_;        // per piece: bytes that are no trailing blank
+  std::unique_ptr<std::uint32_t[]> piece_kept_before_; // per piece: just past the last such byte before it
   BlankRunCarry carry_;
   Loop loop_ = Loop::kWidest;
   std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
-  bool line_open_ = false;   // bytes of a line without its end have been read
+  bool line_open_ = false;
+  bool many_lines_ = false;   // bytes of a line without its end have been read
   std::int64_t line_count_ = 0;
 };
