@@ -11,13 +11,15 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory)
+LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory, std::size_t stretch_size)
     : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
+      stretch_size_(static_cast<std::uint32_t>(std::clamp<std::size_t>(stretch_size, kMaskBytes, kMaxBlockSize) / kMaskBytes *
+                                               kMaskBytes)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
       carry_(carry_memory),
-      line_ends_(new std::uint32_t[kStretchBytes + kMaskBytes]),
-      piece_kept_(new std::uint64_t[kPiecesPerStretch]),
-      piece_kept_before_(new std::uint32_t[kPiecesPerStretch]) {
+      line_ends_(new std::uint32_t[stretch_size_ + kMaskBytes]),
+      piece_kept_(new std::uint64_t[stretch_size_ / kMaskBytes]),
+      piece_kept_before_(new std::uint32_t[stretch_size_ / kMaskBytes]) {
   // The loop looks up to 64 bytes past the bytes read (ConvertBlock fills
   // those); zeroed, so that nothing it could ever see is undefined.
   std::memset(block_.get(), 0, block_size_ + kSlack);
@@ -65,6 +67,28 @@ ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* e
   return carry_.EmitTo(out);  // inside the line: it keeps them
 }
 
+// The loop over the bytes, in two passes over each stretch of the block.
+// Pass 1 sorts each 64-byte piece into a mask of line ends and a mask of
+// kept bytes (see LineEndMask.h), and lists the places of the line ends.
+// Pass 2 then goes down that list, one line at a time: the line's trimmed
+// end is a bit scan of the kept mask below its line end (or, with none
+// there, the last kept byte of an earlier piece), its bytes go out as one
+// 64-byte over-copy (more only for longer lines), and CR LF goes after them.
+// So the only branches on the data are rare ones (a line over 64 bytes, a
+// piece with more line ends than the list always takes); how many lines a
+// piece holds, which the one-pass loop before this branched on, costs no
+// missed prediction.
+//
+// Measured in memory (128 MiB, cpu time with a read's copy, best of 7,
+// AVX2, two-core AMD VM) against that one-pass loop: 28-byte lines 42 ->
+// 34 ms, mixed CR/LF/CR LF 41 -> 35 ms, a log of empty lines 73 -> 74 ms,
+// long lines 17.5 -> 17.5 ms. What made the difference: the sorting gives
+// just the two masks the passes need (a second load one byte on finds the
+// LF of a CR LF pair), the list takes four places a piece without a branch
+// (eight where the last stretch had more than one line end in 16 bytes:
+// 86 -> 74 ms on the log), and a piece without line ends lists nothing
+// (long lines: 27 -> 17.5 ms). Neither the stretch size (4 to 64 KiB) nor
+// looking up white space by a table instead of a range test changed the time.
 template <typename Bytes>
 [[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
                                                                   ByteSink& out) {
@@ -72,39 +96,32 @@ template <typename Bytes>
   const auto size = static_cast<std::uint32_t>(end - begin);
   std::uint32_t line = 0;      // start of the line not yet written
   char* line_out = out_begin;  // where the byte at `line` goes
-  std::uint32_t kept_end = 0;  // just past the last byte that is not a trailing-blank candidate
-  std::int64_t lines = 0;
-  std::uint32_t* const ends_at = line_ends_.get();
-  std::uint64_t* const kept_bits = piece_kept_.get();
+  std::uint32_t kept_end = 0;  // just past the last kept byte seen so far
+  std::int64_t lines = 0;      // a local: the compiler keeps it in a register
+  std::uint32_t* const line_ends = line_ends_.get();
+  std::uint64_t* const kept = piece_kept_.get();
   std::uint32_t* const kept_before = piece_kept_before_.get();
-  for (std::uint32_t stretch = 0; stretch < size; stretch += kStretchBytes) {
-    const std::uint32_t stretch_end = std::min(size, stretch + kStretchBytes);
-    // Pass 1: sort the stretch's bytes, list where its lines end.
-    std::uint32_t count = 0;
-    std::uint32_t piece = 0;
+  for (std::uint32_t stretch = 0; stretch < size; stretch += stretch_size_) {
+    const std::uint32_t stretch_end = std::min(size, stretch + stretch_size_);
     const bool many_lines = many_lines_;
-    for (std::uint32_t at = stretch; at < stretch_end; at += kMaskBytes, ++piece) {
-      const auto [ends, kept] = Bytes::Classify(begin + at);
-#ifndef NO_KEPT
-      kept_bits[piece] = kept;
+    std::uint32_t count = 0;
+    for (std::uint32_t at = stretch, piece = 0; at < stretch_end; at += kMaskBytes, ++piece) {
+      const ByteClasses classes = Bytes::Classify(begin + at);
+      kept[piece] = classes.kept;
       kept_before[piece] = kept_end;
-#endif
-      kept_end = kept != 0 ? at + BitWidthOfNonZero(kept) : kept_end;
-#ifndef NO_LIST
-      if (ends != 0) count += many_lines ? ListBits<8>(ends, at, ends_at + count) : ListBits<4>(ends, at, ends_at + count);
-#endif
+      kept_end = classes.kept != 0 ? at + BitWidthOfNonZero(classes.kept) : kept_end;
+      if (classes.ends != 0) {
+        count += many_lines ? ListBits<8>(classes.ends, at, line_ends + count)
+                            : ListBits<4>(classes.ends, at, line_ends + count);
+      }
     }
-    // Pass 2: each line's bytes up to its trimmed end, then CR LF.
-#ifdef SKIP_PASS2
-    count = 0;
-#endif
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t line_end = ends_at[i];
-      const std::uint32_t index = (line_end - stretch) / kMaskBytes;
-      const std::uint64_t below = kept_bits[index] & ((std::uint64_t{1} << (line_end % kMaskBytes)) - 1);
-      const std::uint32_t trimmed =
-          below != 0 ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + BitWidthOfNonZero(below) : kept_before[index];
-      const std::uint32_t length = trimmed - line;
+      const std::uint32_t line_end = line_ends[i];
+      const std::uint32_t piece = (line_end - stretch) / kMaskBytes;
+      const std::uint64_t below = kept[piece] & ((std::uint64_t{1} << (line_end % kMaskBytes)) - 1);
+      const std::uint32_t trimmed = below != 0 ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + BitWidthOfNonZero(below)
+                                               : kept_before[piece];
+      const std::uint32_t length = trimmed - line;  // >= 0: the line end before is kept
       Bytes::Copy64(line_out, begin + line);
       for (std::uint32_t copied = kMaskBytes; copied < length; copied += kMaskBytes) {
         Bytes::Copy64(line_out + copied, begin + line + copied);
@@ -118,12 +135,9 @@ template <typename Bytes>
   }
   line_count_ += lines;
   pending_cr_ = end[-1] == '\r';
-  // The line that goes on in the next block: its bytes up to its last
-  // content now, its trailing blanks when what follows tells.
+  // The line that goes on in the next block: its bytes up to its last kept
+  // byte now, its trailing blanks when what follows tells.
   line_open_ = line < size;
-#ifdef SKIP_PASS2
-  line = kept_end;
-#endif
   for (std::uint32_t copied = 0; copied < kept_end - line; copied += kMaskBytes) {
     Bytes::Copy64(line_out + copied, begin + line + copied);
   }

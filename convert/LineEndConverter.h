@@ -22,9 +22,14 @@ class LineEndConverter {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
   static constexpr std::size_t kMaxBlockSize = std::size_t{1} << 30;  // the loop counts offsets in 32 bits
   static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;
+  // The loop makes two passes over each stretch of a block, small enough to
+  // stay in the processor's first cache between them. Tests choose small
+  // ones, so that stretch boundaries fall everywhere in short inputs.
+  static constexpr std::size_t kDefaultStretchSize = std::size_t{16} << 10;
 
   explicit LineEndConverter(std::size_t block_size = kDefaultBlockSize,
-                            std::size_t carry_memory = kDefaultCarryMemory);
+                            std::size_t carry_memory = kDefaultCarryMemory,
+                            std::size_t stretch_size = kDefaultStretchSize);
 
   // The input is a file that can be read again: `offset` is where the first
   // block starts in it. Long blank runs are then read again instead of kept.
@@ -65,21 +70,17 @@ class LineEndConverter {
   [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
 #endif
 
-  // The loop works on stretches of the block small enough to stay in the
-  // processor's first cache between its two passes.
-  static constexpr std::uint32_t kStretchBytes = 16 << 10;
-  static constexpr std::size_t kPiecesPerStretch = kStretchBytes / kMaskBytes;
-
   std::size_t block_size_;
+  std::uint32_t stretch_size_;  // a multiple of 64
   AlignedBuffer block_;
-  std::unique_ptr<std::uint32_t[]> line_ends_;         // pass 1's list of a stretch's line ends
-  std::unique_ptr<std::uint64_t[]> piece_kept_;        // per piece: bytes that are no trailing blank
-  std::unique_ptr<std::uint32_t[]> piece_kept_before_; // per piece: just past the last such byte before it
   BlankRunCarry carry_;
+  std::unique_ptr<std::uint32_t[]> line_ends_;          // a stretch's line ends, with room to spare
+  std::unique_ptr<std::uint64_t[]> piece_kept_;         // each piece's kept bytes
+  std::unique_ptr<std::uint32_t[]> piece_kept_before_;  // for each piece: just past the last kept byte before it
   Loop loop_ = Loop::kWidest;
   std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
-  bool line_open_ = false;
-  bool many_lines_ = false;   // bytes of a line without its end have been read
+  bool line_open_ = false;   // bytes of a line without its end have been read
+  bool many_lines_ = false;  // the last stretch had more than one line end in 16 bytes
   std::int64_t line_count_ = 0;
 };

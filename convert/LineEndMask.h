@@ -81,21 +81,9 @@ struct Avx2Masks {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i ends = _mm256_or_si256(
       _mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
-  // White space by its low four bits: the table holds, for each, the one
-  // white byte with those bits (space for 0, tab to CR for 9 to 13; 0x80,
-  // never equal, elsewhere); bytes from 0x80 look up 0. Two instructions
-  // where the range test took five.
-  const __m256i white_by_low_bits = _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n',
-                                                     '\v', '\f', '\r', -128, -128, ' ', -128, -128, -128, -128, -128,
-                                                     -128, -128, -128, '\t', '\n', '\v', '\f', '\r', -128, -128);
-#ifdef WHITE_RANGE
   const __m256i from_tab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
   const __m256i in_range = _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(4)), from_tab);
   const __m256i white = _mm256_or_si256(in_range, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-  (void)white_by_low_bits;
-#else
-  const __m256i white = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white_by_low_bits, v), v);
-#endif
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(ends)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(ends, white)))};
 }
@@ -160,8 +148,8 @@ inline std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
 
 // Writes `base` plus the place of each set bit of `bits`, lowest first, to
 // `to`, and returns how many there are. kAlways places are always written, so
-// that the usual piece takes no branch on its count: `to` needs room for 64
-// places past any it keeps.
+// that the usual piece takes no branch on its count; `to` needs room for 64.
+// The first loop is unrolled by hand: the compiler kept it as a loop.
 template <int kAlways>
 inline std::uint32_t ListBits(std::uint64_t bits, std::uint32_t base, std::uint32_t* to) {
   const auto count = static_cast<std::uint32_t>(__builtin_popcountll(bits));

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <new>
-#include <cstdlib>
 #include <system_error>
 
 #include "BackgroundWriter.h"
@@ -51,9 +50,7 @@ ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWrit
 
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
   try {
-    std::size_t block = options.block_size;
-    if (const char* b = getenv("VB")) block = std::size_t(atoi(b)) << 10;  // TEMP experiment
-    LineEndConverter converter(block, options.carry_memory);
+    LineEndConverter converter(options.block_size, options.carry_memory);
     RereadIfRegularFile(input_fd, converter);
     BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock());
     return Pump(input_fd, converter, writer, options.progress);

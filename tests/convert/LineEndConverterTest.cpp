@@ -112,10 +112,10 @@ TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   }
 }
 
-// The loop carries a CR into the next 64-byte piece, looks at the byte after
-// each piece for the LF of a CR LF, and remembers where the content of a line
-// that spans pieces ended. Each pattern is put across every piece boundary
-// near 64 and 128, inside one block and across blocks.
+// The loop looks at the byte after each 64-byte piece for the LF of a CR LF,
+// and remembers where the kept bytes of a line that spans pieces and stretches
+// ended. Each pattern is put across every piece boundary near 64 and 128,
+// inside one block and across blocks, with stretches of one piece and more.
 TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
   const std::string patterns[] = {"\r\n", "\r\r\n", "\n\r", "\r", " \t\n", " \r\n", "x \f\r\n\n",
                                   "\r\n\r\n", std::string(70, ' ') + "\n", std::string(70, ' ') + "z\r"};
@@ -124,12 +124,14 @@ TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
       const std::string input = std::string(offset, 'w') + pattern + "tail " + pattern;
       const ModelResult expected = ConvertByteAtATime(input);
       for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
-        for (const LineEndConverter::Loop loop : kLoops) {
-          const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop);
-          ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
-                                                    << offset << ", block " << block_size << ", loop "
-                                                    << static_cast<int>(loop);
-          ASSERT_EQ(result.line_count, expected.line_count);
+        for (std::size_t stretch_size : {std::size_t{64}, LineEndConverter::kDefaultStretchSize}) {
+          for (const LineEndConverter::Loop loop : kLoops) {
+            const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop, stretch_size);
+            ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
+                                                      << offset << ", block " << block_size << ", stretch "
+                                                      << stretch_size << ", loop " << static_cast<int>(loop);
+            ASSERT_EQ(result.line_count, expected.line_count);
+          }
         }
       }
     }
@@ -167,12 +169,13 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     const std::size_t block_size = 1 + random() % 140;
     const std::size_t carry_memory = 1 + random() % 8;
     const bool reread = round % 2 == 1;
+    const std::size_t stretch_size = 64 * (1 + random() % 3);
     const ModelResult expected = ConvertByteAtATime(input);
     for (const LineEndConverter::Loop loop : kLoops) {
-      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop);
+      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop, stretch_size);
       ASSERT_EQ(result.output, expected.output)
           << "round " << round << ", block size " << block_size << ", carry " << carry_memory
-          << ", reread " << reread << ", loop " << static_cast<int>(loop);
+          << ", reread " << reread << ", stretch " << stretch_size << ", loop " << static_cast<int>(loop);
       ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
     }
   }
