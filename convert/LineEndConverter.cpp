@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "BlankScan.h"
+#include "PieceRewrite.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ void LineEndConverter::RereadFrom(int fd, std::uint64_t offset) {
 ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out) {
   const char* begin = block_.get();
   const char* const end = begin + size;
-  // The loop reads whole 64-byte pieces and the byte after each (for the LF
-  // of a CR LF pair), so up to 64 bytes past the block's end (65 are set, one
-  // to spare). Spaces there are neither content nor a line end: they change
-  // nothing, so the last piece needs no mask of its valid bytes and the byte
-  // after it is never an LF.
-  std::memset(block_.get() + size, ' ', kMaskBytes + 1);
+  // The loops read whole 64-byte pieces and the piece after each (for the LF
+  // of a CR LF pair, and whether blanks are trailing), so up to 128 bytes past
+  // the block's end. Spaces there are neither content nor a line end: they
+  // change nothing, so the last piece needs no mask of its valid bytes and
+  // the byte after it is never an LF.
+  std::memset(block_.get() + size, ' ', kReadPastBlock);
   ConversionStatus status = SettleCarry(begin, end, out);
   if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
     status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
@@ -98,6 +99,7 @@ template <typename Bytes>
   char* line_out = out_begin;  // where the byte at `line` goes
   std::uint32_t kept_end = 0;  // just past the last kept byte seen so far
   std::int64_t lines = 0;      // a local: the compiler keeps it in a register
+  std::int64_t crlf_ends = 0;  // about how many of them are CR LF
   std::uint32_t* const line_ends = line_ends_.get();
   std::uint64_t* const kept = piece_kept_.get();
   std::uint32_t* const kept_before = piece_kept_before_.get();
@@ -105,6 +107,7 @@ template <typename Bytes>
     const std::uint32_t stretch_end = std::min(size, stretch + stretch_size_);
     const bool many_lines = many_lines_;
     std::uint32_t count = 0;
+    std::uint32_t after_unkept = 0;  // line ends after a byte that is not kept: mostly the LF of CR LF
     for (std::uint32_t at = stretch, piece = 0; at < stretch_end; at += kMaskBytes, ++piece) {
       const ByteClasses classes = Bytes::Classify(begin + at);
       kept[piece] = classes.kept;
@@ -113,6 +116,9 @@ template <typename Bytes>
       if (classes.ends != 0) {
         count += many_lines ? ListBits<8>(classes.ends, at, line_ends + count)
                             : ListBits<4>(classes.ends, at, line_ends + count);
+        if constexpr (Bytes::kCountsCrLf) {
+          after_unkept += static_cast<std::uint32_t>(__builtin_popcountll(classes.ends & ~(classes.kept << 1)));
+        }
       }
     }
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -131,8 +137,10 @@ template <typename Bytes>
       line = line_end + 1;
     }
     lines += count;
+    crlf_ends += after_unkept;
     many_lines_ = count > (stretch_end - stretch) / 16;
   }
+  ChooseNextLoop(size, lines, lines - crlf_ends);
   line_count_ += lines;
   pending_cr_ = end[-1] == '\r';
   // The line that goes on in the next block: its bytes up to its last kept
@@ -154,10 +162,41 @@ bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, Byte
 
 bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, ByteSink& out) {
 #if defined(__x86_64__)
-  if (loop_ == Loop::kWidest && ProcessorHasAvx2()) return ConvertLinesAvx2(begin, end, out);
+  const bool widest = loop_ == Loop::kWidest || loop_ == Loop::kPieceRewrite;
+  if (widest && ProcessorHasAvx2()) {
+    const bool rewrite = loop_ == Loop::kPieceRewrite || rewrite_pieces_;
+    return rewrite ? RewriteBlock(begin, end, out) : ConvertLinesAvx2(begin, end, out);
+  }
   if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
 #endif
   return ConvertLines<PortableBytes>(begin, end, out);
+}
+
+#if defined(__x86_64__)
+bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink& out) {
+  char* const out_begin = out.Reserve(MaxOutputPerBlock());
+  const auto size = static_cast<std::size_t>(end - begin);
+  PieceRewriteCounts counts;
+  out.Commit(static_cast<std::size_t>(RewritePieces(begin, size, out_begin, counts) - out_begin));
+  line_count_ += counts.line_ends;
+  pending_cr_ = end[-1] == '\r';
+  line_open_ = !IsLineEnd(end[-1]);
+  ChooseNextLoop(size, counts.line_ends, counts.lone_ends);
+  // The blanks at the block's end were left out: what follows decides.
+  const char* const kept_end = SkipBlanksBackward(begin, end);
+  const std::uint64_t kept_offset = block_offset_ + static_cast<std::uint64_t>(kept_end - block_.get());
+  return carry_.Append(kept_end, static_cast<std::size_t>(end - kept_end), kept_offset) && !out.Failed();
+}
+#endif
+
+// The line loop wins where a 64-byte piece holds two or three lines that
+// change (source text with LF ends: 35 against 42 ms for 128 MiB of 28-byte
+// lines); the rewrite of whole pieces where lines are shorter (a log of
+// empty lines: 32 against 87 ms) or mostly end in CR LF already (25 against
+// 37 ms). Blocks without line ends go either way alike.
+void LineEndConverter::ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends) {
+  if (line_ends == 0) return;
+  rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kMaskBytes > 3 * bytes || lone_ends * 2 < line_ends;
 }
 
 ConversionStatus LineEndConverter::Finish(ByteSink& out) {

@@ -35,9 +35,12 @@ class LineEndConverter {
   // block starts in it. Long blank runs are then read again instead of kept.
   void RereadFrom(int fd, std::uint64_t offset);
 
-  // Which loop converts: the widest this processor has, or, for tests, one
-  // of those kept for processors without AVX2 (SSE2) or not x86-64 (plain C++).
-  enum class Loop { kWidest, kSse2, kPlain };
+  // Which loop converts: the widest this processor has (with AVX2, the line
+  // loop or the rewrite of whole pieces, whichever suits the last block), or,
+  // for tests, one of them always: the rewrite of whole pieces (AVX2 only;
+  // the widest line loop without it), or the line loops kept for processors
+  // without AVX2 (SSE2) or not x86-64 (plain C++).
+  enum class Loop { kWidest, kPieceRewrite, kSse2, kPlain };
   void UseLoop(Loop loop) { loop_ = loop; }
 
   // Where to put the next block of input: room for BlockSize() bytes.
@@ -55,9 +58,10 @@ class LineEndConverter {
   std::int64_t LineCount() const { return line_count_; }
 
  private:
-  // The loop reads and writes whole 64-byte pieces, so it may read up to 64
-  // bytes past the block and write up to 64 past the output it keeps.
-  static constexpr std::size_t kSlack = 128;
+  // The loops read whole 64-byte pieces and the one after, so they may read
+  // up to 128 bytes past the block and write up to 64 past the output they keep.
+  static constexpr std::size_t kSlack = 256;
+  static constexpr std::size_t kReadPastBlock = 128;
 
   // Resolves blanks carried from the last block against what follows them;
   // moves `begin` past a CR LF's LF that the last block's CR began.
@@ -68,7 +72,10 @@ class LineEndConverter {
   bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
   [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  bool RewriteBlock(const char* begin, const char* end, ByteSink& out);
 #endif
+  // Chooses the loop for the next block from what this one held.
+  void ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends);
 
   std::size_t block_size_;
   std::uint32_t stretch_size_;  // a multiple of 64
@@ -82,5 +89,6 @@ class LineEndConverter {
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
   bool line_open_ = false;   // bytes of a line without its end have been read
   bool many_lines_ = false;  // the last stretch had more than one line end in 16 bytes
+  bool rewrite_pieces_ = false;  // the next block suits the rewrite of whole pieces better
   std::int64_t line_count_ = 0;
 };

@@ -112,18 +112,23 @@ inline bool ProcessorHasAvx2() {
 // sorting 64 bytes, and copying 64 bytes (two 32-byte moves with AVX2, where
 // the compiler's memcpy made four 16-byte ones; stores are what a short line
 // costs most).
+// Only the widest loop counts CR LF ends, to choose between itself and the
+// rewrite of whole pieces.
 struct PortableBytes {
+  static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifyPortable(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
 #if defined(__x86_64__)
 struct Sse2Bytes {
+  static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifySse2(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
 struct Avx2Bytes {
+  static constexpr bool kCountsCrLf = true;
   [[gnu::target("avx2")]] static ByteClasses Classify(const char* bytes) { return ClassifyAvx2(bytes); }
   [[gnu::target("avx2")]] static void Copy64(char* to, const char* from) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));

@@ -14,9 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// Every loop: the widest this processor has and those kept for others.
-constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kSse2,
-                                             LineEndConverter::Loop::kPlain};
+// Every loop: the widest this processor has (which switches between the line
+// loop and the rewrite of whole pieces from block to block), the rewrite
+// alone, and the loops kept for other processors.
+constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
+                                             LineEndConverter::Loop::kSse2, LineEndConverter::Loop::kPlain};
 
 struct EdgeCase {
   std::string input;
@@ -89,26 +91,33 @@ TEST(LineEndConverter, WritesLongLinesWhole) {
     std::string line(length, 'x');
     for (std::size_t i = 0; i < length; i += 97) line[i] = ' ';  // inner blanks stay
     for (std::size_t block_size : {std::size_t{4096}, LineEndConverter::kDefaultBlockSize}) {
-      const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size);
-      EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
-      EXPECT_EQ(result.line_count, 2);
+      for (const LineEndConverter::Loop loop : kLoops) {
+        const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size, 1, false, loop);
+        EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
+        EXPECT_EQ(result.line_count, 2);
+      }
     }
   }
 }
 
 TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
-  // Megabytes of mixed blanks cross many blocks and overflow the carry's
-  // memory (into its spill file, or to be read again from the input): kept
-  // when text follows, dropped before a line end.
+  // Megabytes of mixed blanks cross many blocks, or fill most of one, and
+  // overflow the carry's memory (into its spill file, or to be read again
+  // from the input): kept when text follows, dropped before a line end.
   std::string blanks;
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
   for (bool reread : {false, true}) {
-    const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100, reread);
-    EXPECT_EQ(kept.status, ConversionStatus::Converted);
-    EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread;
-    const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100, reread);
-    EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread;
-    EXPECT_EQ(dropped.line_count, 2);
+    for (std::size_t block_size : {std::size_t{4096}, std::size_t{4} << 20}) {
+      for (const LineEndConverter::Loop loop : {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite}) {
+        const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", block_size, 100, reread, loop);
+        EXPECT_EQ(kept.status, ConversionStatus::Converted);
+        EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread << ", block " << block_size;
+        const InMemoryResult dropped =
+            ConvertInBlocks("a" + blanks + "\r\nb" + blanks, block_size, 100, reread, loop);
+        EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread << ", block " << block_size;
+        EXPECT_EQ(dropped.line_count, 2);
+      }
+    }
   }
 }
 
