@@ -10,6 +10,38 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+struct ListedStretch {
+  std::uint32_t line_ends = 0;     // how many line ends were listed
+  std::uint32_t after_unkept = 0;  // of those, how many follow a byte that is not kept (if counted)
+  std::uint32_t kept_end = 0;      // just past the last kept byte seen so far
+};
+
+// The first pass over the pieces from `at` to `end`: each piece's kept bytes,
+// where the kept bytes before it end, and the list of its line ends. Built
+// once for each way of listing, so that each loop holds only what it needs
+// (with the choices as variables the compiler ran out of registers: 3 ms of
+// 36 on 28-byte lines).
+template <typename Bytes, int kAlwaysListed, bool kCountAfterUnkept>
+[[gnu::always_inline]] inline ListedStretch ListLineEnds(const char* begin, std::uint32_t at, std::uint32_t end,
+                                                         std::uint32_t kept_end, std::uint32_t* line_ends,
+                                                         std::uint64_t* kept, std::uint32_t* kept_before) {
+  ListedStretch listed;
+  for (std::uint32_t piece = 0; at < end; at += kMaskBytes, ++piece) {
+    const ByteClasses classes = Bytes::Classify(begin + at);
+    kept[piece] = classes.kept;
+    kept_before[piece] = kept_end;
+    kept_end = classes.kept != 0 ? at + BitWidthOfNonZero(classes.kept) : kept_end;
+    if (classes.ends != 0) {
+      listed.line_ends += ListBits<kAlwaysListed>(classes.ends, at, line_ends + listed.line_ends);
+      if constexpr (kCountAfterUnkept) {
+        listed.after_unkept += static_cast<std::uint32_t>(__builtin_popcountll(classes.ends & ~(classes.kept << 1)));
+      }
+    }
+  }
+  listed.kept_end = kept_end;
+  return listed;
+}
+
 }  // namespace
 
 LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory, std::size_t stretch_size)
@@ -99,28 +131,22 @@ template <typename Bytes>
   char* line_out = out_begin;  // where the byte at `line` goes
   std::uint32_t kept_end = 0;  // just past the last kept byte seen so far
   std::int64_t lines = 0;      // a local: the compiler keeps it in a register
-  std::int64_t crlf_ends = 0;  // about how many of them are CR LF
   std::uint32_t* const line_ends = line_ends_.get();
   std::uint64_t* const kept = piece_kept_.get();
   std::uint32_t* const kept_before = piece_kept_before_.get();
   for (std::uint32_t stretch = 0; stretch < size; stretch += stretch_size_) {
     const std::uint32_t stretch_end = std::min(size, stretch + stretch_size_);
-    const bool many_lines = many_lines_;
-    std::uint32_t count = 0;
-    std::uint32_t after_unkept = 0;  // line ends after a byte that is not kept: mostly the LF of CR LF
-    for (std::uint32_t at = stretch, piece = 0; at < stretch_end; at += kMaskBytes, ++piece) {
-      const ByteClasses classes = Bytes::Classify(begin + at);
-      kept[piece] = classes.kept;
-      kept_before[piece] = kept_end;
-      kept_end = classes.kept != 0 ? at + BitWidthOfNonZero(classes.kept) : kept_end;
-      if (classes.ends != 0) {
-        count += many_lines ? ListBits<8>(classes.ends, at, line_ends + count)
-                            : ListBits<4>(classes.ends, at, line_ends + count);
-        if constexpr (Bytes::kCountsCrLf) {
-          after_unkept += static_cast<std::uint32_t>(__builtin_popcountll(classes.ends & ~(classes.kept << 1)));
-        }
-      }
-    }
+    // The first stretch of a block tells which loop suits the next block:
+    // how many of its line ends follow a byte that is not kept (mostly the LF
+    // of a CR LF). Counting them in every stretch cost 1 to 1.5 ms in 128 MiB.
+    const bool sample = Bytes::kCountsCrLf && stretch == 0;
+    const ListedStretch listed =
+        sample ? (many_lines_ ? ListLineEnds<Bytes, 8, true>(begin, stretch, stretch_end, kept_end, line_ends, kept, kept_before)
+                              : ListLineEnds<Bytes, 4, true>(begin, stretch, stretch_end, kept_end, line_ends, kept, kept_before))
+               : (many_lines_ ? ListLineEnds<Bytes, 8, false>(begin, stretch, stretch_end, kept_end, line_ends, kept, kept_before)
+                              : ListLineEnds<Bytes, 4, false>(begin, stretch, stretch_end, kept_end, line_ends, kept, kept_before));
+    const std::uint32_t count = listed.line_ends;
+    kept_end = listed.kept_end;
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint32_t line_end = line_ends[i];
       const std::uint32_t piece = (line_end - stretch) / kMaskBytes;
@@ -137,10 +163,9 @@ template <typename Bytes>
       line = line_end + 1;
     }
     lines += count;
-    crlf_ends += after_unkept;
+    if (sample) ChooseNextLoop(stretch_end - stretch, count, count - listed.after_unkept);
     many_lines_ = count > (stretch_end - stretch) / 16;
   }
-  ChooseNextLoop(size, lines, lines - crlf_ends);
   line_count_ += lines;
   pending_cr_ = end[-1] == '\r';
   // The line that goes on in the next block: its bytes up to its last kept
