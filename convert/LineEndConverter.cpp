@@ -165,16 +165,21 @@ template <typename Bytes>
     lines += count;
     if (sample) ChooseNextLoop(stretch_end - stretch, count, count - listed.after_unkept);
     many_lines_ = count > (stretch_end - stretch) / 16;
+    // The line that goes on past the stretch: its bytes up to its last kept
+    // byte go out now, while they are in the cache, and its trailing blanks
+    // when what follows tells. (Copied only at the block's end, a long line
+    // was read twice from memory: 128 MiB of long lines took 82 instead of
+    // 70 ms of processor time.)
+    for (std::uint32_t copied = 0; copied < kept_end - line; copied += kMaskBytes) {
+      Bytes::Copy64(line_out + copied, begin + line + copied);
+    }
+    line_out += kept_end - line;
+    line = kept_end;
   }
   line_count_ += lines;
   pending_cr_ = end[-1] == '\r';
-  // The line that goes on in the next block: its bytes up to its last kept
-  // byte now, its trailing blanks when what follows tells.
-  line_open_ = line < size;
-  for (std::uint32_t copied = 0; copied < kept_end - line; copied += kMaskBytes) {
-    Bytes::Copy64(line_out + copied, begin + line + copied);
-  }
-  out.Commit(static_cast<std::size_t>(line_out - out_begin) + (kept_end - line));
+  line_open_ = !IsLineEnd(end[-1]);
+  out.Commit(static_cast<std::size_t>(line_out - out_begin));
   const std::uint64_t kept_offset = block_offset_ + static_cast<std::uint64_t>(begin + kept_end - block_.get());
   return carry_.Append(begin + kept_end, size - kept_end, kept_offset) && !out.Failed();
 }
