@@ -154,7 +154,7 @@ inline std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
 // Writes `base` plus the place of each set bit of `bits`, lowest first, to
 // `to`, and returns how many there are. kAlways places are always written, so
 // that the usual piece takes no branch on its count; `to` needs room for 64.
-// The first loop is unrolled by hand: the compiler kept it as a loop.
+// The first loop is unrolled: left to itself the compiler kept it a loop.
 template <int kAlways>
 inline std::uint32_t ListBits(std::uint64_t bits, std::uint32_t base, std::uint32_t* to) {
   const auto count = static_cast<std::uint32_t>(__builtin_popcountll(bits));

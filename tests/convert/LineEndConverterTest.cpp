@@ -167,6 +167,30 @@ TEST(LineEndConverter, IgnoresWhatAnEarlierBlockLeftPastTheEnd) {
   }
 }
 
+// The widest loop chooses for each block between the line loop and the
+// rewrite of whole pieces, from what the block before held. Stretches of
+// text that favour each (sparse LF lines with trailing blanks; empty lines;
+// CR LF lines) follow each other, so that the choice changes at block
+// boundaries that fall inside lines, blank runs and CR LF pairs.
+TEST(LineEndConverter, ChangesLoopsBetweenBlocksWithoutLosingALineOrBlank) {
+  std::mt19937 random(42);
+  std::string input;
+  while (input.size() < (1 << 20)) {
+    const int kind = static_cast<int>(random() % 3);
+    for (int line = 0; line < 200; ++line) {
+      if (kind == 0) input += std::string(random() % 60, 'a') + std::string(random() % 3, ' ') + "\n";
+      if (kind == 1) input += std::string(random() % 4, '\n') + "x" + std::string(random() % 2, '\t');
+      if (kind == 2) input += std::string(random() % 40, 'b') + std::string(random() % 2, ' ') + "\r\n";
+    }
+  }
+  const ModelResult expected = ConvertByteAtATime(input);
+  for (std::size_t block_size : {std::size_t{4093}, std::size_t{65536}}) {
+    const InMemoryResult result = ConvertInBlocks(input, block_size, 16, false, LineEndConverter::Loop::kWidest, 256);
+    ASSERT_TRUE(result.output == expected.output) << "block " << block_size;
+    ASSERT_EQ(result.line_count, expected.line_count);
+  }
+}
+
 // Random byte strings, rich in line ends and blanks, in random small blocks,
 // against the byte-at-a-time model.
 TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
