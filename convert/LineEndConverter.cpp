@@ -46,15 +46,15 @@ template <typename Bytes, int kAlwaysListed, bool kCountAfterUnkept>
 
 LineEndConverter::LineEndConverter(std::size_t block_size, std::size_t carry_memory, std::size_t stretch_size)
     : block_size_(std::clamp<std::size_t>(block_size, 1, kMaxBlockSize)),
-      stretch_size_(static_cast<std::uint32_t>(std::clamp<std::size_t>(stretch_size, kMaskBytes, kMaxBlockSize) / kMaskBytes *
-                                               kMaskBytes)),
+      stretch_size_(static_cast<std::uint32_t>(
+          std::clamp<std::size_t>(stretch_size, kMaskBytes, kDefaultBlockSize) / kMaskBytes * kMaskBytes)),
       block_(MakeAlignedBuffer(block_size_ + kSlack)),
       carry_(carry_memory),
       line_ends_(new std::uint32_t[stretch_size_ + kMaskBytes]),
       piece_kept_(new std::uint64_t[stretch_size_ / kMaskBytes]),
       piece_kept_before_(new std::uint32_t[stretch_size_ / kMaskBytes]) {
-  // The loop looks up to 64 bytes past the bytes read (ConvertBlock fills
-  // those); zeroed, so that nothing it could ever see is undefined.
+  // The loops look up to 128 bytes past the bytes read (ConvertBlock fills
+  // those); zeroed, so that nothing they could ever see is undefined.
   std::memset(block_.get(), 0, block_size_ + kSlack);
 }
 
