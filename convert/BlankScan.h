@@ -40,6 +40,17 @@ inline const char* SkipBlanks(const char* begin, const char* end) {
   return end;
 }
 
+// Just past the last byte of [begin, end) that is not a blank, or `begin`.
+// Reads nothing outside [begin, end).
+inline const char* SkipBlanksBackward(const char* begin, const char* end) {
+  for (; end - begin >= 16; end -= 16) {
+    const std::uint32_t others = ~BlankMask16(end - 16) & 0xFFFF;
+    if (others != 0) return end - 16 + std::bit_width(others);
+  }
+  while (end > begin && IsBlank(end[-1])) --end;
+  return end;
+}
+
 // True when every byte of [begin, end) is a blank. Reads nothing past `end`.
 inline bool AllBlanks(const char* begin, const char* end) {
   for (; end - begin >= 16; begin += 16) {

@@ -1,10 +1,14 @@
 #pragma once
-// Sorts 64 bytes at once into the three classes the line loop needs: bit i of
-// `cr`, `lf` and `content` is set when byte i is CR, LF, or neither a line end
-// nor a blank (tab, vertical tab, form feed, space). SSE2 on x86-64 (always
-// there), AVX2 where the processor has it (chosen at run time: the search
-// alone over 1 GiB took 0.12 s with SSE2 and 0.02 s with AVX2), and a plain
-// loop that the compiler vectorises elsewhere and that the tests trust.
+// Sorts 64 bytes at once into the two things the line loop needs: bit i of
+// `ends` is set when byte i is the last byte of a line end (an LF, or a CR
+// not followed by an LF), bit i of `kept` when byte i can end a line's kept
+// bytes: anything but a blank (tab, vertical tab, form feed, space) or the
+// CR of a CR LF pair. Line ends are kept bytes too, so the highest kept byte
+// below a line end is either the line's last content or the end of the line
+// before. The byte after the 64 is read, for the LF of a CR LF pair.
+// SSE2 on x86-64 (always there), AVX2 where the processor has it (chosen at
+// run time: the search alone over 1 GiB took 0.12 s with SSE2 and 0.02 s
+// with AVX2), and a plain loop that the tests trust.
 
 #include <cstdint>
 #include <cstring>
@@ -17,9 +21,8 @@
 inline constexpr int kMaskBytes = 64;
 
 struct ByteClasses {
-  std::uint64_t cr = 0;
-  std::uint64_t lf = 0;
-  std::uint64_t content = 0;
+  std::uint64_t ends = 0;
+  std::uint64_t kept = 0;
 
   friend bool operator==(const ByteClasses&, const ByteClasses&) = default;
 };
@@ -29,9 +32,9 @@ inline ByteClasses ClassifyPortable(const char* bytes) {
   for (int i = 0; i < kMaskBytes; ++i) {
     const char c = bytes[i];
     const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f';
-    classes.cr |= std::uint64_t{c == '\r'} << i;
-    classes.lf |= std::uint64_t{c == '\n'} << i;
-    classes.content |= std::uint64_t{!blank && c != '\r' && c != '\n'} << i;
+    const bool end = c == '\n' || (c == '\r' && bytes[i + 1] != '\n');
+    classes.ends |= std::uint64_t{end} << i;
+    classes.kept |= std::uint64_t{end || (!blank && c != '\r' && c != '\n')} << i;
   }
   return classes;
 }
@@ -39,21 +42,24 @@ inline ByteClasses ClassifyPortable(const char* bytes) {
 #if defined(__x86_64__)
 
 // Tab, LF, vertical tab, form feed and CR are the five bytes 0x09..0x0D, so
-// "blank or line end" is one range test and one compare with space. The
-// 16- or 32-byte parts are written out one by one: as a loop over the parts
-// the compiler kept the loop and shifted each mask into place: 15 (AVX2)
-// and 28 (SSE2) instructions more a piece.
+// "blank or line end" is one range test and one compare with space; the LF
+// after a CR comes from a second load one byte on. The 16- or 32-byte parts
+// are written out one by one: as a loop over the parts the compiler kept the
+// loop and shifted each mask into place.
 struct Sse2Masks {
-  std::uint16_t cr, lf, content;
+  std::uint16_t ends, dropped;
 };
 inline Sse2Masks ClassifySse2Quarter(const char* bytes) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, lf),
+                                    _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
   const __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
   const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
   const __m128i white = _mm_or_si128(in_range, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-  return {static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
-          static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))),
-          static_cast<std::uint16_t>(~_mm_movemask_epi8(white))};
+  return {static_cast<std::uint16_t>(_mm_movemask_epi8(ends)),
+          static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_andnot_si128(ends, white)))};
 }
 inline ByteClasses ClassifySse2(const char* bytes) {
   const Sse2Masks q0 = ClassifySse2Quarter(bytes);
@@ -63,27 +69,29 @@ inline ByteClasses ClassifySse2(const char* bytes) {
   const auto join = [](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
     return std::uint64_t{a} | std::uint64_t{b} << 16 | std::uint64_t{c} << 32 | std::uint64_t{d} << 48;
   };
-  return {join(q0.cr, q1.cr, q2.cr, q3.cr), join(q0.lf, q1.lf, q2.lf, q3.lf),
-          join(q0.content, q1.content, q2.content, q3.content)};
+  return {join(q0.ends, q1.ends, q2.ends, q3.ends), ~join(q0.dropped, q1.dropped, q2.dropped, q3.dropped)};
 }
 
 struct Avx2Masks {
-  std::uint32_t cr, lf, content;
+  std::uint32_t ends, dropped;
 };
 [[gnu::target("avx2")]] inline Avx2Masks ClassifyAvx2Half(const char* bytes) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1));
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i ends = _mm256_or_si256(
+      _mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
   const __m256i from_tab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
   const __m256i in_range = _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(4)), from_tab);
   const __m256i white = _mm256_or_si256(in_range, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')))),
-          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white))};
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(ends)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(ends, white)))};
 }
 [[gnu::target("avx2")]] inline ByteClasses ClassifyAvx2(const char* bytes) {
   const Avx2Masks low = ClassifyAvx2Half(bytes);
   const Avx2Masks high = ClassifyAvx2Half(bytes + 32);
   const auto join = [](std::uint32_t l, std::uint32_t h) { return std::uint64_t{l} | std::uint64_t{h} << 32; };
-  return {join(low.cr, high.cr), join(low.lf, high.lf), join(low.content, high.content)};
+  return {join(low.ends, high.ends), ~join(low.dropped, high.dropped)};
 }
 
 inline bool HasLzcnt() {
@@ -94,7 +102,7 @@ inline bool HasLzcnt() {
 // With AVX2 the loop also uses the bit instructions that came with it.
 inline bool ProcessorHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2") && HasLzcnt();
+                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && HasLzcnt();
   return has;
 }
 
@@ -104,18 +112,23 @@ inline bool ProcessorHasAvx2() {
 // sorting 64 bytes, and copying 64 bytes (two 32-byte moves with AVX2, where
 // the compiler's memcpy made four 16-byte ones; stores are what a short line
 // costs most).
+// Only the widest loop counts CR LF ends, to choose between itself and the
+// rewrite of whole pieces.
 struct PortableBytes {
+  static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifyPortable(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
 #if defined(__x86_64__)
 struct Sse2Bytes {
+  static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifySse2(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
 struct Avx2Bytes {
+  static constexpr bool kCountsCrLf = true;
   [[gnu::target("avx2")]] static ByteClasses Classify(const char* bytes) { return ClassifyAvx2(bytes); }
   [[gnu::target("avx2")]] static void Copy64(char* to, const char* from) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -136,4 +149,25 @@ inline std::uint32_t LowestBit(std::uint64_t bits) {
 // One past the highest set bit; `bits` must not be 0.
 inline std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
   return static_cast<std::uint32_t>(64 - __builtin_clzll(bits | 1));
+}
+
+// Writes `base` plus the place of each set bit of `bits`, lowest first, to
+// `to`, and returns how many there are. kAlways places are always written, so
+// that the usual piece takes no branch on its count; `to` needs room for 64.
+// The first loop is unrolled: left to itself the compiler kept it a loop.
+template <int kAlways>
+inline std::uint32_t ListBits(std::uint64_t bits, std::uint32_t base, std::uint32_t* to) {
+  const auto count = static_cast<std::uint32_t>(__builtin_popcountll(bits));
+#pragma GCC unroll 8
+  for (int i = 0; i < kAlways; ++i) {
+    to[i] = base + LowestBit(bits);
+    bits &= bits - 1;
+  }
+  if (count > kAlways) [[unlikely]] {
+    for (std::uint32_t* next = to + kAlways; bits != 0; ++next) {
+      *next = base + LowestBit(bits);
+      bits &= bits - 1;
+    }
+  }
+  return count;
 }

@@ -25,6 +25,10 @@ TEST(BlankScan, FindsTheEndsOfRunsLikeAByteLoop) {
     ASSERT_EQ(SkipBlanks(begin, end), first) << "round " << round;
 
     ASSERT_EQ(AllBlanks(begin, end), first == end) << "round " << round;
+
+    const char* last_end = end;
+    while (last_end > begin && IsBlank(last_end[-1])) --last_end;
+    ASSERT_EQ(SkipBlanksBackward(begin, end), last_end) << "round " << round;
   }
 }
 

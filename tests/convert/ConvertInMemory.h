@@ -2,7 +2,8 @@
 // Runs the block converter over a byte string held in memory, in blocks of a
 // chosen size, so that tests can put block boundaries anywhere. Long blank
 // runs go to a spill file, or, with `reread`, are read again from a copy of
-// the input in an anonymous memory file. `loop` picks one of the loops.
+// the input in an anonymous memory file. `loop` picks one of the loops, and
+// `stretch_size` how much of a block each of its passes covers.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,8 +43,9 @@ struct InMemoryResult {
 inline InMemoryResult ConvertInBlocks(std::string_view input, std::size_t block_size,
                                       std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory,
                                       bool reread = false,
-                                      LineEndConverter::Loop loop = LineEndConverter::Loop::kWidest) {
-  LineEndConverter converter(block_size, carry_memory);
+                                      LineEndConverter::Loop loop = LineEndConverter::Loop::kWidest,
+                                      std::size_t stretch_size = LineEndConverter::kDefaultStretchSize) {
+  LineEndConverter converter(block_size, carry_memory, stretch_size);
   converter.UseLoop(loop);
   UniqueFd copy;
   if (reread) {

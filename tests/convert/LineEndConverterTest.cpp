@@ -14,9 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// Every loop: the widest this processor has and those kept for others.
-constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kSse2,
-                                             LineEndConverter::Loop::kPlain};
+// Every loop: the widest this processor has (which switches between the line
+// loop and the rewrite of whole pieces from block to block), the rewrite
+// alone, and the loops kept for other processors.
+constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
+                                             LineEndConverter::Loop::kSse2, LineEndConverter::Loop::kPlain};
 
 struct EdgeCase {
   std::string input;
@@ -89,33 +91,40 @@ TEST(LineEndConverter, WritesLongLinesWhole) {
     std::string line(length, 'x');
     for (std::size_t i = 0; i < length; i += 97) line[i] = ' ';  // inner blanks stay
     for (std::size_t block_size : {std::size_t{4096}, LineEndConverter::kDefaultBlockSize}) {
-      const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size);
-      EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
-      EXPECT_EQ(result.line_count, 2);
+      for (const LineEndConverter::Loop loop : kLoops) {
+        const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size, 1, false, loop);
+        EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
+        EXPECT_EQ(result.line_count, 2);
+      }
     }
   }
 }
 
 TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
-  // Megabytes of mixed blanks cross many blocks and overflow the carry's
-  // memory (into its spill file, or to be read again from the input): kept
-  // when text follows, dropped before a line end.
+  // Megabytes of mixed blanks cross many blocks, or fill most of one, and
+  // overflow the carry's memory (into its spill file, or to be read again
+  // from the input): kept when text follows, dropped before a line end.
   std::string blanks;
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
   for (bool reread : {false, true}) {
-    const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", 4096, 100, reread);
-    EXPECT_EQ(kept.status, ConversionStatus::Converted);
-    EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread;
-    const InMemoryResult dropped = ConvertInBlocks("a" + blanks + "\r\nb" + blanks, 4096, 100, reread);
-    EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread;
-    EXPECT_EQ(dropped.line_count, 2);
+    for (std::size_t block_size : {std::size_t{4096}, std::size_t{4} << 20}) {
+      for (const LineEndConverter::Loop loop : {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite}) {
+        const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", block_size, 100, reread, loop);
+        EXPECT_EQ(kept.status, ConversionStatus::Converted);
+        EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread << ", block " << block_size;
+        const InMemoryResult dropped =
+            ConvertInBlocks("a" + blanks + "\r\nb" + blanks, block_size, 100, reread, loop);
+        EXPECT_EQ(dropped.output, "a\r\nb\r\n") << "reread " << reread << ", block " << block_size;
+        EXPECT_EQ(dropped.line_count, 2);
+      }
+    }
   }
 }
 
-// The loop carries a CR into the next 64-byte piece, looks at the byte after
-// each piece for the LF of a CR LF, and remembers where the content of a line
-// that spans pieces ended. Each pattern is put across every piece boundary
-// near 64 and 128, inside one block and across blocks.
+// The loop looks at the byte after each 64-byte piece for the LF of a CR LF,
+// and remembers where the kept bytes of a line that spans pieces and stretches
+// ended. Each pattern is put across every piece boundary near 64 and 128,
+// inside one block and across blocks, with stretches of one piece and more.
 TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
   const std::string patterns[] = {"\r\n", "\r\r\n", "\n\r", "\r", " \t\n", " \r\n", "x \f\r\n\n",
                                   "\r\n\r\n", std::string(70, ' ') + "\n", std::string(70, ' ') + "z\r"};
@@ -124,12 +133,14 @@ TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
       const std::string input = std::string(offset, 'w') + pattern + "tail " + pattern;
       const ModelResult expected = ConvertByteAtATime(input);
       for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
-        for (const LineEndConverter::Loop loop : kLoops) {
-          const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop);
-          ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
-                                                    << offset << ", block " << block_size << ", loop "
-                                                    << static_cast<int>(loop);
-          ASSERT_EQ(result.line_count, expected.line_count);
+        for (std::size_t stretch_size : {std::size_t{64}, LineEndConverter::kDefaultStretchSize}) {
+          for (const LineEndConverter::Loop loop : kLoops) {
+            const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop, stretch_size);
+            ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
+                                                      << offset << ", block " << block_size << ", stretch "
+                                                      << stretch_size << ", loop " << static_cast<int>(loop);
+            ASSERT_EQ(result.line_count, expected.line_count);
+          }
         }
       }
     }
@@ -156,6 +167,30 @@ TEST(LineEndConverter, IgnoresWhatAnEarlierBlockLeftPastTheEnd) {
   }
 }
 
+// The widest loop chooses for each block between the line loop and the
+// rewrite of whole pieces, from what the block before held. Stretches of
+// text that favour each (sparse LF lines with trailing blanks; empty lines;
+// CR LF lines) follow each other, so that the choice changes at block
+// boundaries that fall inside lines, blank runs and CR LF pairs.
+TEST(LineEndConverter, ChangesLoopsBetweenBlocksWithoutLosingALineOrBlank) {
+  std::mt19937 random(42);
+  std::string input;
+  while (input.size() < (1 << 20)) {
+    const int kind = static_cast<int>(random() % 3);
+    for (int line = 0; line < 200; ++line) {
+      if (kind == 0) input += std::string(random() % 60, 'a') + std::string(random() % 3, ' ') + "\n";
+      if (kind == 1) input += std::string(random() % 4, '\n') + "x" + std::string(random() % 2, '\t');
+      if (kind == 2) input += std::string(random() % 40, 'b') + std::string(random() % 2, ' ') + "\r\n";
+    }
+  }
+  const ModelResult expected = ConvertByteAtATime(input);
+  for (std::size_t block_size : {std::size_t{4093}, std::size_t{65536}}) {
+    const InMemoryResult result = ConvertInBlocks(input, block_size, 16, false, LineEndConverter::Loop::kWidest, 256);
+    ASSERT_TRUE(result.output == expected.output) << "block " << block_size;
+    ASSERT_EQ(result.line_count, expected.line_count);
+  }
+}
+
 // Random byte strings, rich in line ends and blanks, in random small blocks,
 // against the byte-at-a-time model.
 TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
@@ -167,12 +202,13 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     const std::size_t block_size = 1 + random() % 140;
     const std::size_t carry_memory = 1 + random() % 8;
     const bool reread = round % 2 == 1;
+    const std::size_t stretch_size = 64 * (1 + random() % 3);
     const ModelResult expected = ConvertByteAtATime(input);
     for (const LineEndConverter::Loop loop : kLoops) {
-      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop);
+      const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop, stretch_size);
       ASSERT_EQ(result.output, expected.output)
           << "round " << round << ", block size " << block_size << ", carry " << carry_memory
-          << ", reread " << reread << ", loop " << static_cast<int>(loop);
+          << ", reread " << reread << ", stretch " << stretch_size << ", loop " << static_cast<int>(loop);
       ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
     }
   }
