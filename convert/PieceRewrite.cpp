@@ -37,47 +37,22 @@ VESPREL_AVX2 inline __m128i WithLineEnd(__m128i bytes) {
   return _mm_or_si128(bytes, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, '\r', '\n', 0, 0, 0, 0, 0, 0));
 }
 
-// 8-byte groups that drop nothing, by which bytes are a lone CR or lone LF
-// (each becomes CR LF): 4 KiB of indexes and the output sizes.
-struct alignas(16) ExpandIndex {
-  std::uint8_t at[16];
+// The shuffle that rewrites a group of kBytes bytes, by its code: bit i set
+// when byte i is a lone CR or LF (it becomes CR LF), bit kBytes + i when byte
+// i is dropped (no byte is both; 8-byte groups drop nothing, so their code is
+// just the expanded bytes). `size` is how many bytes the group gives.
+template <int kBytes>
+struct alignas(2 * kBytes) GroupRewrite {
+  std::uint8_t at[2 * kBytes];
 };
-constexpr std::array<ExpandIndex, 256> MakeExpandIndexes() {
-  std::array<ExpandIndex, 256> table{};
-  for (int mask = 0; mask < 256; ++mask) {
-    int out = 0;
-    for (int i = 0; i < 16; ++i) table[mask].at[i] = kNothing;
-    for (int i = 0; i < 8; ++i) {
-      if (mask >> i & 1) {
-        table[mask].at[out++] = kCr;
-        table[mask].at[out++] = kLf;
-      } else {
-        table[mask].at[out++] = static_cast<std::uint8_t>(i);
-      }
-    }
-  }
-  return table;
-}
-constexpr std::array<ExpandIndex, 256> kExpandIndexes = MakeExpandIndexes();
-constexpr std::array<std::uint8_t, 256> MakeExpandSizes() {
-  std::array<std::uint8_t, 256> sizes{};
-  for (int mask = 0; mask < 256; ++mask) sizes[mask] = static_cast<std::uint8_t>(8 + __builtin_popcount(mask));
-  return sizes;
-}
-constexpr std::array<std::uint8_t, 256> kExpandSizes = MakeExpandSizes();
-
-// 4-byte groups that may drop bytes, by the code (dropped << 4 | expanded);
-// no byte is both. 2 KiB of indexes and the output sizes.
-struct alignas(8) RewriteIndex {
-  std::uint8_t at[8];
-};
-constexpr std::array<RewriteIndex, 256> MakeRewriteIndexes() {
-  std::array<RewriteIndex, 256> table{};
+template <int kBytes>
+constexpr std::array<GroupRewrite<kBytes>, 256> MakeGroupRewrites(std::array<std::uint8_t, 256>& sizes) {
+  std::array<GroupRewrite<kBytes>, 256> table{};
   for (int code = 0; code < 256; ++code) {
     int out = 0;
-    for (int i = 0; i < 8; ++i) table[code].at[i] = kNothing;
-    for (int i = 0; i < 4; ++i) {
-      if (code >> (4 + i) & 1) continue;
+    for (std::uint8_t& index : table[code].at) index = kNothing;
+    for (int i = 0; i < kBytes; ++i) {
+      if (kBytes + i < 8 && (code >> (kBytes + i) & 1)) continue;
       if (code >> i & 1) {
         table[code].at[out++] = kCr;
         table[code].at[out++] = kLf;
@@ -85,20 +60,19 @@ constexpr std::array<RewriteIndex, 256> MakeRewriteIndexes() {
         table[code].at[out++] = static_cast<std::uint8_t>(i);
       }
     }
+    sizes[code] = static_cast<std::uint8_t>(out);
   }
   return table;
 }
-constexpr std::array<RewriteIndex, 256> kRewriteIndexes = MakeRewriteIndexes();
-constexpr std::array<std::uint8_t, 256> MakeRewriteSizes() {
+template <int kBytes>
+struct GroupRewriteTable {
   std::array<std::uint8_t, 256> sizes{};
-  for (int code = 0; code < 256; ++code) {
-    int size = 0;
-    for (int i = 0; i < 4; ++i) size += (code >> (4 + i) & 1) ? 0 : (code >> i & 1) ? 2 : 1;
-    sizes[code] = static_cast<std::uint8_t>(size);
-  }
-  return sizes;
-}
-constexpr std::array<std::uint8_t, 256> kRewriteSizes = MakeRewriteSizes();
+  std::array<GroupRewrite<kBytes>, 256> rewrites = MakeGroupRewrites<kBytes>(sizes);
+};
+// 8-byte groups that only expand (4 KiB), and 4-byte groups that may drop
+// bytes too (2 KiB).
+constexpr GroupRewriteTable<8> kExpand;
+constexpr GroupRewriteTable<4> kRewrite;
 
 // Bit i stands for byte i of a 64-byte piece.
 struct PieceBits {
@@ -157,9 +131,9 @@ VESPREL_AVX2 inline char* Expand64(char* out, const char* in, std::uint64_t expa
   for (int group = 0; group < 8; ++group) {
     const std::uint32_t mask = masks[group];
     const __m128i bytes = WithLineEnd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 8 * group)));
-    const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kExpandIndexes[mask].at));
+    const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kExpand.rewrites[mask].at));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, index));
-    out += kExpandSizes[mask];
+    out += kExpand.sizes[mask];
   }
   return out;
 }
@@ -185,10 +159,10 @@ VESPREL_AVX2 inline char* Rewrite64(char* out, const char* in, std::uint64_t exp
     const std::uint32_t code = codes[group];
     std::uint32_t four;
     std::memcpy(&four, in + 4 * group, 4);
-    const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kRewriteIndexes[code].at));
+    const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kRewrite.rewrites[code].at));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
                      _mm_shuffle_epi8(WithLineEnd(_mm_cvtsi32_si128(static_cast<int>(four))), index));
-    out += kRewriteSizes[code];
+    out += kRewrite.sizes[code];
   }
   return out;
 }
