@@ -42,30 +42,31 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 }
 #endif
 
+// Each frame part a window style asks for: the decoration drawn and what the
+// user may do with it. A caption is WS_BORDER | WS_DLGFRAME: both bits count.
+struct StyleFrameParts {
+  DWORD style;
+  unsigned decoration;
+  unsigned function;
+};
+constexpr StyleFrameParts kStyleFrameParts[] = {
+    {WS_CAPTION, kDecorTitle, kFunctionMove},
+    {WS_SYSMENU, kDecorMenu, kFunctionClose},
+    {WS_MINIMIZEBOX, kDecorMinimize, kFunctionMinimize},
+    {WS_MAXIMIZEBOX, kDecorMaximize, kFunctionMaximize},
+    {WS_THICKFRAME, kDecorResizeHandle, kFunctionResize},
+};
+
 }  // namespace
 
 FrameHints FrameHintsOf(DWORD style) {
   FrameHints hints;
   if ((style & kFrameStyles) || (style & DS_MODALFRAME)) hints.decorations |= kDecorBorder;
-  if ((style & WS_CAPTION) == WS_CAPTION) {
-    hints.decorations |= kDecorTitle;
-    hints.functions |= kFunctionMove;
-  }
-  if (style & WS_SYSMENU) {
-    hints.decorations |= kDecorMenu;
-    hints.functions |= kFunctionClose;
-  }
-  if (style & WS_MINIMIZEBOX) {
-    hints.decorations |= kDecorMinimize;
-    hints.functions |= kFunctionMinimize;
-  }
-  if (style & WS_MAXIMIZEBOX) {
-    hints.decorations |= kDecorMaximize;
-    hints.functions |= kFunctionMaximize;
-  }
-  if (style & WS_THICKFRAME) {
-    hints.decorations |= kDecorResizeHandle;
-    hints.functions |= kFunctionResize;
+  for (const StyleFrameParts& parts : kStyleFrameParts) {
+    if ((style & parts.style) == parts.style) {
+      hints.decorations |= parts.decoration;
+      hints.functions |= parts.function;
+    }
   }
   return hints;
 }
