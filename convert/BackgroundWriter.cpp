@@ -1,5 +1,7 @@
 #include "BackgroundWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FdIo.h"
@@ -8,9 +10,24 @@ namespace {
 
 constexpr std::size_t kPage = 4096;
 
+// Blocks are reserved at the offsets the bytes will be written to: a file
+// opened for appending writes elsewhere, and a pipe or device has no blocks.
+bool CanReserveBlocks(int fd, off_t offset) {
+  struct stat info {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  return offset >= 0 && flags >= 0 && (flags & O_APPEND) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// After a failure (a file system without fallocate, a full disk) the writes
+// go on without: they find out for themselves whether there is room.
+bool ReserveBlocks(int fd, std::uint64_t offset, std::size_t size) {
+  return size == 0 ||
+         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(size)) == 0;
+}
+
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity)
+BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, bool reserve_blocks)
     : fd_(fd), capacity_(capacity), buffers_(kBufferCount) {
   for (Buffer& buffer : buffers_) {
     buffer.bytes = MakeAlignedBuffer(capacity_ + kPage);  // room to start anywhere in the first page
@@ -19,6 +36,7 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity)
   // A pipe or terminal has no offset: there alignment changes nothing.
   const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
   output_offset_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
+  reserving_ = reserve_blocks && CanReserveBlocks(fd_, offset);
   StartFilling(empty_.front());
   empty_.pop_front();
   writer_ = std::thread([this] { WriteQueued(); });
@@ -39,6 +57,7 @@ void BackgroundWriter::Commit(std::size_t size) {
 void BackgroundWriter::StartFilling(Buffer* buffer) {
   buffer->start = static_cast<std::size_t>(output_offset_ % kPage);
   buffer->used = 0;
+  buffer->offset = output_offset_;
   filling_ = buffer;
 }
 
@@ -80,6 +99,7 @@ void BackgroundWriter::WriteQueued() {
     full_.pop_front();
     const bool write_it = !failed_;
     lock.unlock();
+    if (write_it && reserving_) reserving_ = ReserveBlocks(fd_, buffer->offset, buffer->used);
     const bool written = !write_it || WriteAll(fd_, buffer->Data(), buffer->used);
     lock.lock();
     failed_ = failed_ || !written;

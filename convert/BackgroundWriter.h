@@ -14,6 +14,16 @@
 // block), that copy ran at half speed on the AMD machines measured: 128 MiB
 // of long lines took 96 ms of processor time to convert, 63 ms aligned (`cat`
 // 42). Short lines spread the drift over the page; there it made no difference.
+//
+// Where asked, each buffer's blocks in the file are reserved (fallocate(2),
+// the file's size left alone) just before the buffer is written. The file
+// system then maps the write onto blocks it already has instead of setting
+// blocks aside page by page: on ext4, 128 MiB of 28-byte lines took 65 instead
+// of 75 ms of processor time (`cat` 42). It is for outputs that are not flushed
+// at once: a flush right after had to turn the reserved blocks into written
+// ones and took 13 ms longer (218 against 205 ms). Only what is written next is
+// reserved, so no reserved block is left past the end of the file; on tmpfs it
+// made no difference.
 
 #include <condition_variable>
 #include <cstddef>
@@ -32,7 +42,9 @@ class BackgroundWriter final : public ByteSink {
   // the others wait for or are in write(2). With 4 rather than 2 or 3 the
   // converter waited less when the kernel's writes stalled.
   static constexpr int kBufferCount = 4;
-  BackgroundWriter(int fd, std::size_t capacity);
+  // With `reserve_blocks`, and when `fd` is a regular file not opened for
+  // appending, reserves the blocks of each buffer before writing it.
+  BackgroundWriter(int fd, std::size_t capacity, bool reserve_blocks = false);
   ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -51,6 +63,7 @@ class BackgroundWriter final : public ByteSink {
     AlignedBuffer bytes;
     std::size_t start = 0;  // where the bytes begin: the output's offset within a page
     std::size_t used = 0;
+    std::uint64_t offset = 0;  // where the bytes go in the output
     char* Data() const { return bytes.get() + start; }
   };
 
@@ -63,6 +76,7 @@ class BackgroundWriter final : public ByteSink {
   std::vector<Buffer> buffers_;
   Buffer* filling_ = nullptr;
   std::uint64_t output_offset_ = 0;  // where the next committed byte goes in the output
+  bool reserving_ = false;  // used by the writing thread only, once it runs
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

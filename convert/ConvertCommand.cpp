@@ -37,10 +37,13 @@ ConversionOutcome Convert(const char* input_name, const char* output_name, std::
     return from_stdin ? ConvertIntoNamedFile(0, output_name, {}, &kept_copy)
                       : ConvertNamedFiles(input_name, output_name, {}, &kept_copy);
   }
-  if (from_stdin) return ConvertStream(0, 1);
+  // Standard output is not flushed, so it gains from reserved blocks.
+  ConversionOptions options;
+  options.reserve_output_blocks = true;
+  if (from_stdin) return ConvertStream(0, 1, options);
   const UniqueFd input(OpenInputFile(input_name));
   if (!input) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertStream(input.get(), 1);
+  return ConvertStream(input.get(), 1, options);
 }
 
 int Report(const ConversionOutcome& outcome, bool count_to_stderr, const std::string& kept_copy) {

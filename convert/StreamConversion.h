@@ -14,6 +14,9 @@ struct ConversionOptions {
   std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory;
   // When given: told of every block read, and asked before each whether to stop.
   ConversionProgress* progress = nullptr;
+  // Reserve the output's blocks just before writing them: cheaper where the
+  // output is not flushed at once (see BackgroundWriter).
+  bool reserve_output_blocks = false;
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.

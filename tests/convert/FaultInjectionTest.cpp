@@ -177,6 +177,54 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
     [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
 
+// Standard output into a file reserves the blocks it writes next; where it
+// cannot (a file opened for appending, a file system without the call, a
+// full disk) it writes all the same, and after one refusal asks no more.
+struct ReservationCase {
+  const char* what;
+  const char* redirection;
+  const char* injection;  // "" for none
+  int reservations;       // how many are asked for; kSeveral: more than one
+};
+constexpr int kSeveral = -1;
+
+void PrintTo(const ReservationCase& param, std::ostream* os) { *os << param.what; }
+
+class ReservationTest : public FaultInjectionTest, public testing::WithParamInterface<ReservationCase> {};
+
+TEST_P(ReservationTest, WritesTheWholeOutputWithOrWithout) {
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  std::string text;
+  std::string converted;
+  for (int i = 0; i < 100000; ++i) {  // 4 MiB: several buffers
+    text += "  some text with blanks at its end \t \n";
+    converted += "  some text with blanks at its end\r\n";
+  }
+  WriteFile(in, text);
+  WriteFile(out, "head");
+  const std::string log = dir / "strace.log";
+  const std::string injection = *GetParam().injection ? std::string(" -e inject=") + GetParam().injection : "";
+  const ShellResult result = RunShell(strace + "-f -o " + log + " -e trace=fallocate" + injection + " " +
+                                      kConvert + " " + in + " - " + GetParam().redirection + " " + out);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(ReadFile(out) == (std::string(GetParam().redirection) == ">>" ? "head" : "") + converted);
+  const std::vector<std::string> calls = CallsIn(ReadFile(log));
+  const auto reservations = std::count(calls.begin(), calls.end(), "fallocate");
+  if (GetParam().reservations == kSeveral) {
+    EXPECT_GT(reservations, 1) << ReadFile(log);
+  } else {
+    EXPECT_EQ(reservations, GetParam().reservations) << ReadFile(log);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultInjection, ReservationTest,
+    testing::Values(ReservationCase{"IntoAFile", ">", "", kSeveral}, ReservationCase{"Appending", ">>", "", 0},
+                    ReservationCase{"NotSupported", ">", "fallocate:error=EOPNOTSUPP", 1},
+                    ReservationCase{"DiskFull", ">", "fallocate:error=ENOSPC", 1}),
+    [](const testing::TestParamInfo<ReservationCase>& info) { return info.param.what; });
+
 TEST_F(FaultInjectionTest, AFileSizeLimitIsAWriteErrorAndKeepsTheOldOutput) {
   WriteFile(in, std::string(100 << 10, 'x'));
   WriteFile(out, "kept");

@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -70,6 +72,28 @@ TEST(StreamConversion, AppendsAfterWhatTheOutputAlreadyHolds) {
     EXPECT_EQ(outcome.status, ConversionStatus::Converted);
     EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output) << "block size " << block_size;
   }
+}
+
+// Blocks reserved ahead of each write are the blocks written: none is left
+// past the end of the file, where it would take room that nothing shows.
+TEST(StreamConversion, ReservesNoBlockPastTheEndOfTheOutput) {
+  ScratchDir dir;
+  const std::string input = RandomTextWithLongBlankRuns(3 << 20);
+  WriteFile(dir / "in", input);
+  const int in = ::open((dir / "in").c_str(), O_RDONLY);
+  const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  ASSERT_TRUE(WriteAll(out, "head", 4));  // the buffers' places then fall across the file's blocks
+  const ConversionOutcome outcome = ConvertStream(in, out, {.reserve_output_blocks = true});
+  struct stat info {};
+  ASSERT_EQ(::fstat(out, &info), 0);
+  ::close(in);
+  ::close(out);
+  EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+  EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output);
+  const std::int64_t whole_blocks = (info.st_size + info.st_blksize - 1) / info.st_blksize * info.st_blksize;
+  EXPECT_LE(std::int64_t{info.st_blocks} * 512, whole_blocks);
 }
 
 TEST(StreamConversion, ReportsAFailedWriteAndStops) {
