@@ -18,12 +18,13 @@
 // Where asked, each buffer's blocks in the file are reserved (fallocate(2),
 // the file's size left alone) just before the buffer is written. The file
 // system then maps the write onto blocks it already has instead of setting
-// blocks aside page by page: on ext4, 128 MiB of 28-byte lines took 65 instead
-// of 75 ms of processor time (`cat` 42). It is for outputs that are not flushed
-// at once: a flush right after had to turn the reserved blocks into written
-// ones and took 13 ms longer (218 against 205 ms). Only what is written next is
-// reserved, so no reserved block is left past the end of the file; on tmpfs it
-// made no difference.
+// blocks aside page by page: on ext4, converting 128 MiB of 28-byte lines took
+// 69 instead of 80 ms of processor time (`cat` 42; medians of 11). Reserving
+// the whole output at once saved little more (64 against 65 ms) and would leave
+// blocks past the end whenever the output came out shorter, so only what is
+// written next is reserved. It is for outputs that are not flushed at once: a
+// flush right after had to turn the reserved blocks into written ones and
+// took longer (218 against 205 ms). On tmpfs it made no difference.
 
 #include <condition_variable>
 #include <cstddef>
