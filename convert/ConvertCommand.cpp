@@ -38,8 +38,7 @@ ConversionOutcome Convert(const char* input_name, const char* output_name, std::
                       : ConvertNamedFiles(input_name, output_name, {}, &kept_copy);
   }
   // Standard output is not flushed, so it gains from reserved blocks.
-  ConversionOptions options;
-  options.reserve_output_blocks = true;
+  const ConversionOptions options{.reserve_output_blocks = true};
   if (from_stdin) return ConvertStream(0, 1, options);
   const UniqueFd input(OpenInputFile(input_name));
   if (!input) return {ConversionStatus::CannotOpenInput, 0};
