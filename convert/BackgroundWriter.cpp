@@ -10,24 +10,34 @@ namespace {
 
 constexpr std::size_t kPage = 4096;
 
-// Blocks are reserved at the offsets the bytes will be written to: a file
-// opened for appending writes elsewhere, and a pipe or device has no blocks.
-bool CanReserveBlocks(int fd, off_t offset) {
+// Both hints name the offsets the bytes are written to: a file opened for
+// appending writes elsewhere, and a pipe or device has no blocks.
+bool CanHint(int fd, off_t offset) {
   struct stat info {};
   const int flags = ::fcntl(fd, F_GETFL);
   return offset >= 0 && flags >= 0 && (flags & O_APPEND) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// After a failure (a file system without fallocate, a full disk) the writes
-// go on without: they find out for themselves whether there is room.
-bool ReserveBlocks(int fd, std::uint64_t offset, std::size_t size) {
-  return size == 0 ||
-         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(size)) == 0;
+// A hint the file system refuses (no fallocate, a full disk, no early
+// writeback) is given no more; the writes find out for themselves whether
+// there is room, and the flush at the end reports any error of the disk.
+bool GiveHint(BackgroundWriter::FileHint hint, int fd, std::uint64_t offset, std::size_t size) {
+  const auto at = static_cast<off_t>(offset);
+  const auto length = static_cast<off_t>(size);
+  switch (hint) {
+    case BackgroundWriter::FileHint::kReserveBlocks:
+      return size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length) == 0;
+    case BackgroundWriter::FileHint::kStartWriteback:
+      return size == 0 || ::sync_file_range(fd, at, length, SYNC_FILE_RANGE_WRITE) == 0;
+    case BackgroundWriter::FileHint::kNone:
+      break;
+  }
+  return false;
 }
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, bool reserve_blocks)
+BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint)
     : fd_(fd), capacity_(capacity), buffers_(kBufferCount) {
   for (Buffer& buffer : buffers_) {
     buffer.bytes = MakeAlignedBuffer(capacity_ + kPage);  // room to start anywhere in the first page
@@ -36,7 +46,7 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, bool reserve_bl
   // A pipe or terminal has no offset: there alignment changes nothing.
   const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
   output_offset_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
-  reserving_ = reserve_blocks && CanReserveBlocks(fd_, offset);
+  hint_ = CanHint(fd_, offset) ? hint : FileHint::kNone;
   StartFilling(empty_.front());
   empty_.pop_front();
   writer_ = std::thread([this] { WriteQueued(); });
@@ -99,8 +109,14 @@ void BackgroundWriter::WriteQueued() {
     full_.pop_front();
     const bool write_it = !failed_;
     lock.unlock();
-    if (write_it && reserving_) reserving_ = ReserveBlocks(fd_, buffer->offset, buffer->used);
+    if (write_it && hint_ == FileHint::kReserveBlocks && !GiveHint(hint_, fd_, buffer->offset, buffer->used)) {
+      hint_ = FileHint::kNone;
+    }
     const bool written = !write_it || WriteAll(fd_, buffer->Data(), buffer->used);
+    if (write_it && written && hint_ == FileHint::kStartWriteback &&
+        !GiveHint(hint_, fd_, buffer->offset, buffer->used)) {
+      hint_ = FileHint::kNone;
+    }
     lock.lock();
     failed_ = failed_ || !written;
     buffer->used = 0;

@@ -15,16 +15,24 @@
 // of long lines took 96 ms of processor time to convert, 63 ms aligned (`cat`
 // 42). Short lines spread the drift over the page; there it made no difference.
 //
-// Where asked, each buffer's blocks in the file are reserved (fallocate(2),
-// the file's size left alone) just before the buffer is written. The file
-// system then maps the write onto blocks it already has instead of setting
-// blocks aside page by page: on ext4, converting 128 MiB of 28-byte lines took
-// 69 instead of 80 ms of processor time (`cat` 42; medians of 11). Reserving
-// the whole output at once saved little more (64 against 65 ms) and would leave
-// blocks past the end whenever the output came out shorter, so only what is
-// written next is reserved. It is for outputs that are not flushed at once: a
-// flush right after had to turn the reserved blocks into written ones and
-// took longer (218 against 205 ms). On tmpfs it made no difference.
+// For a regular file the writing thread can also help the file system along:
+// - An output left in the page cache (standard output) gets each buffer's
+//   blocks reserved (fallocate(2), the file's size left alone) just before the
+//   buffer is written. The file system then maps the write onto blocks it
+//   already has instead of setting blocks aside page by page: on ext4,
+//   converting 128 MiB of 28-byte lines took 69 instead of 80 ms of processor
+//   time (`cat` 42; medians of 11). Reserving the whole output at once saved
+//   little more (64 against 65 ms) and would leave blocks past the end
+//   whenever the output came out shorter, so only what is written next is
+//   reserved. On tmpfs it made no difference.
+// - An output flushed to the disk as soon as it is complete (a named file)
+//   gets each buffer's writing to the disk started (sync_file_range(2)) just
+//   after it is written, so that the disk works while the rest converts and
+//   the flush at the end has less left to do: 128 MiB of 28-byte lines into
+//   a named file took 178 instead of 196 ms, 41-byte lines 171 instead of
+//   210 ms (`dd conv=fsync` 192 and 194; medians of 11 and 13), for about
+//   the same processor time. Reserved blocks would slow that flush down,
+//   which has to turn them into written ones (218 against 205 ms).
 
 #include <condition_variable>
 #include <cstddef>
@@ -43,9 +51,9 @@ class BackgroundWriter final : public ByteSink {
   // the others wait for or are in write(2). With 4 rather than 2 or 3 the
   // converter waited less when the kernel's writes stalled.
   static constexpr int kBufferCount = 4;
-  // With `reserve_blocks`, and when `fd` is a regular file not opened for
-  // appending, reserves the blocks of each buffer before writing it.
-  BackgroundWriter(int fd, std::size_t capacity, bool reserve_blocks = false);
+  // The help for a regular file not opened for appending (see above).
+  enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
+  BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone);
   ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -77,7 +85,7 @@ class BackgroundWriter final : public ByteSink {
   std::vector<Buffer> buffers_;
   Buffer* filling_ = nullptr;
   std::uint64_t output_offset_ = 0;  // where the next committed byte goes in the output
-  bool reserving_ = false;  // used by the writing thread only, once it runs
+  FileHint hint_ = FileHint::kNone;  // used by the writing thread only, once it runs
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -37,8 +37,8 @@ ConversionOutcome Convert(const char* input_name, const char* output_name, std::
     return from_stdin ? ConvertIntoNamedFile(0, output_name, {}, &kept_copy)
                       : ConvertNamedFiles(input_name, output_name, {}, &kept_copy);
   }
-  // Standard output is not flushed, so it gains from reserved blocks.
-  const ConversionOptions options{.reserve_output_blocks = true};
+  // Standard output stays in the page cache: reserved blocks make that cheaper.
+  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
   if (from_stdin) return ConvertStream(0, 1, options);
   const UniqueFd input(OpenInputFile(input_name));
   if (!input) return {ConversionStatus::CannotOpenInput, 0};

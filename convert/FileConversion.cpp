@@ -21,7 +21,11 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
   UniqueFd input(input_fd);
   OutputTarget output;
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
-  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), options);
+  // The output is flushed as soon as it is complete: its writing to the disk
+  // starts while the rest converts.
+  ConversionOptions stream_options = options;
+  stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
+  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
   if (outcome.status == ConversionStatus::Converted && !output.Commit()) {

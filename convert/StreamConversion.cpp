@@ -52,7 +52,7 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   try {
     LineEndConverter converter(options.block_size, options.carry_memory);
     RereadIfRegularFile(input_fd, converter);
-    BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.reserve_output_blocks);
+    BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.output_hint);
     return Pump(input_fd, converter, writer, options.progress);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // no thread could be started

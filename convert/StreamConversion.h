@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "BackgroundWriter.h"
 #include "ConversionProgress.h"
 #include "ConversionResult.h"
 #include "LineEndConverter.h"
@@ -14,9 +15,9 @@ struct ConversionOptions {
   std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory;
   // When given: told of every block read, and asked before each whether to stop.
   ConversionProgress* progress = nullptr;
-  // Reserve the output's blocks just before writing them: cheaper where the
-  // output is not flushed at once (see BackgroundWriter).
-  bool reserve_output_blocks = false;
+  // How the writing thread helps the file system with a regular output file
+  // (see BackgroundWriter): by what becomes of the output afterwards.
+  BackgroundWriter::FileHint output_hint = BackgroundWriter::FileHint::kNone;
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.

@@ -177,22 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
     [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
 
-// Standard output into a file reserves the blocks it writes next; where it
-// cannot (a file opened for appending, a file system without the call, a
-// full disk) it writes all the same, and after one refusal asks no more.
-struct ReservationCase {
+// The writing thread's help to the file system: standard output into a file
+// reserves the blocks it writes next, a named output starts each block's way
+// to the disk. Where it cannot (a file opened for appending) or the file
+// system refuses (no such call, a full disk), the output is written all the
+// same, and after one refusal nothing more is asked.
+struct FileHintCase {
   const char* what;
-  const char* redirection;
+  const char* to_output;  // between the input's name and the output's on the command line
+  const char* call;       // the hint's system call
   const char* injection;  // "" for none
-  int reservations;       // how many are asked for; kSeveral: more than one
+  int calls;              // how many are made; kSeveral: more than one
 };
 constexpr int kSeveral = -1;
 
-void PrintTo(const ReservationCase& param, std::ostream* os) { *os << param.what; }
+void PrintTo(const FileHintCase& param, std::ostream* os) { *os << param.what; }
 
-class ReservationTest : public FaultInjectionTest, public testing::WithParamInterface<ReservationCase> {};
+class FileHintTest : public FaultInjectionTest, public testing::WithParamInterface<FileHintCase> {};
 
-TEST_P(ReservationTest, WritesTheWholeOutputWithOrWithout) {
+TEST_P(FileHintTest, WritesTheWholeOutputWithOrWithout) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   std::string text;
@@ -203,27 +206,31 @@ TEST_P(ReservationTest, WritesTheWholeOutputWithOrWithout) {
   }
   WriteFile(in, text);
   WriteFile(out, "head");
+  const FileHintCase& param = GetParam();
   const std::string log = dir / "strace.log";
-  const std::string injection = *GetParam().injection ? std::string(" -e inject=") + GetParam().injection : "";
-  const ShellResult result = RunShell(strace + "-f -o " + log + " -e trace=fallocate" + injection + " " +
-                                      kConvert + " " + in + " - " + GetParam().redirection + " " + out);
+  const std::string injection = *param.injection ? std::string(" -e inject=") + param.injection : "";
+  const ShellResult result = RunShell(strace + "-f -o " + log + " -e trace=" + param.call + injection + " " +
+                                      kConvert + " " + in + " " + param.to_output + out);
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_TRUE(ReadFile(out) == (std::string(GetParam().redirection) == ">>" ? "head" : "") + converted);
+  EXPECT_TRUE(ReadFile(out) == (std::string(param.to_output) == "- >> " ? "head" : "") + converted);
   const std::vector<std::string> calls = CallsIn(ReadFile(log));
-  const auto reservations = std::count(calls.begin(), calls.end(), "fallocate");
-  if (GetParam().reservations == kSeveral) {
-    EXPECT_GT(reservations, 1) << ReadFile(log);
+  const auto made = std::count(calls.begin(), calls.end(), param.call);
+  if (param.calls == kSeveral) {
+    EXPECT_GT(made, 1) << ReadFile(log);
   } else {
-    EXPECT_EQ(reservations, GetParam().reservations) << ReadFile(log);
+    EXPECT_EQ(made, param.calls) << ReadFile(log);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FaultInjection, ReservationTest,
-    testing::Values(ReservationCase{"IntoAFile", ">", "", kSeveral}, ReservationCase{"Appending", ">>", "", 0},
-                    ReservationCase{"NotSupported", ">", "fallocate:error=EOPNOTSUPP", 1},
-                    ReservationCase{"DiskFull", ">", "fallocate:error=ENOSPC", 1}),
-    [](const testing::TestParamInfo<ReservationCase>& info) { return info.param.what; });
+    FaultInjection, FileHintTest,
+    testing::Values(FileHintCase{"IntoAFile", "- > ", "fallocate", "", kSeveral},
+                    FileHintCase{"Appending", "- >> ", "fallocate", "", 0},
+                    FileHintCase{"NoReservation", "- > ", "fallocate", "fallocate:error=EOPNOTSUPP", 1},
+                    FileHintCase{"DiskFull", "- > ", "fallocate", "fallocate:error=ENOSPC", 1},
+                    FileHintCase{"NamedFile", "", "sync_file_range", "", kSeveral},
+                    FileHintCase{"NoEarlyWriteback", "", "sync_file_range", "sync_file_range:error=EINVAL", 1}),
+    [](const testing::TestParamInfo<FileHintCase>& info) { return info.param.what; });
 
 TEST_F(FaultInjectionTest, AFileSizeLimitIsAWriteErrorAndKeepsTheOldOutput) {
   WriteFile(in, std::string(100 << 10, 'x'));

@@ -85,7 +85,7 @@ TEST(StreamConversion, ReservesNoBlockPastTheEndOfTheOutput) {
   ASSERT_GE(in, 0);
   ASSERT_GE(out, 0);
   ASSERT_TRUE(WriteAll(out, "head", 4));  // the buffers' places then fall across the file's blocks
-  const ConversionOutcome outcome = ConvertStream(in, out, {.reserve_output_blocks = true});
+  const ConversionOutcome outcome = ConvertStream(in, out, {.output_hint = BackgroundWriter::FileHint::kReserveBlocks});
   struct stat info {};
   ASSERT_EQ(::fstat(out, &info), 0);
   ::close(in);
