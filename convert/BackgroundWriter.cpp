@@ -21,18 +21,14 @@ bool CanHint(int fd, off_t offset) {
 // A hint the file system refuses (no fallocate, a full disk, no early
 // writeback) is given no more; the writes find out for themselves whether
 // there is room, and the flush at the end reports any error of the disk.
-bool GiveHint(BackgroundWriter::FileHint hint, int fd, std::uint64_t offset, std::size_t size) {
-  const auto at = static_cast<off_t>(offset);
-  const auto length = static_cast<off_t>(size);
-  switch (hint) {
-    case BackgroundWriter::FileHint::kReserveBlocks:
-      return size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, length) == 0;
-    case BackgroundWriter::FileHint::kStartWriteback:
-      return size == 0 || ::sync_file_range(fd, at, length, SYNC_FILE_RANGE_WRITE) == 0;
-    case BackgroundWriter::FileHint::kNone:
-      break;
-  }
-  return false;
+bool ReserveBlocks(int fd, std::uint64_t offset, std::size_t size) {
+  return size == 0 ||
+         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(size)) == 0;
+}
+
+bool StartWriteback(int fd, std::uint64_t offset, std::size_t size) {
+  return size == 0 ||
+         ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE) == 0;
 }
 
 }  // namespace
@@ -109,18 +105,19 @@ void BackgroundWriter::WriteQueued() {
     full_.pop_front();
     const bool write_it = !failed_;
     lock.unlock();
-    if (write_it && hint_ == FileHint::kReserveBlocks && !GiveHint(hint_, fd_, buffer->offset, buffer->used)) {
-      hint_ = FileHint::kNone;
-    }
-    const bool written = !write_it || WriteAll(fd_, buffer->Data(), buffer->used);
-    if (write_it && written && hint_ == FileHint::kStartWriteback &&
-        !GiveHint(hint_, fd_, buffer->offset, buffer->used)) {
-      hint_ = FileHint::kNone;
-    }
+    const bool written = !write_it || WriteOut(*buffer);
     lock.lock();
     failed_ = failed_ || !written;
     buffer->used = 0;
     empty_.push_back(buffer);
     changed_.notify_all();
   }
+}
+
+// One buffer into the file, with the hint that goes before or after it.
+bool BackgroundWriter::WriteOut(const Buffer& buffer) {
+  if (hint_ == FileHint::kReserveBlocks && !ReserveBlocks(fd_, buffer.offset, buffer.used)) hint_ = FileHint::kNone;
+  if (!WriteAll(fd_, buffer.Data(), buffer.used)) return false;
+  if (hint_ == FileHint::kStartWriteback && !StartWriteback(fd_, buffer.offset, buffer.used)) hint_ = FileHint::kNone;
+  return true;
 }

@@ -79,6 +79,7 @@ class BackgroundWriter final : public ByteSink {
   void HandOver();  // queues the buffer being filled, takes an empty one
   void StartFilling(Buffer* buffer);
   void WriteQueued();
+  bool WriteOut(const Buffer& buffer);
 
   const int fd_;
   const std::size_t capacity_;
