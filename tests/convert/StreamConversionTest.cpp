@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ByteAtATimeModel.h"
+#include "FdIo.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
 #include "ConvertInMemory.h"
@@ -36,17 +37,26 @@ std::string RandomTextWithLongBlankRuns(std::size_t size) {
   return text;
 }
 
+// A test's input file "in", open for reading, and its output file "out",
+// made empty and open for writing; both close at the end of the scope.
+struct StreamFiles {
+  UniqueFd in;
+  UniqueFd out;
+  bool Open() const { return in && out; }
+};
+StreamFiles OpenStreamFiles(const ScratchDir& dir) {
+  return {UniqueFd(::open((dir / "in").c_str(), O_RDONLY)),
+          UniqueFd(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644))};
+}
+
 TEST(StreamConversion, MatchesTheModelWithTinyBlocks) {
   ScratchDir dir;
   const std::string input = RandomTextWithLongBlankRuns(1 << 20);
   WriteFile(dir / "in", input);
-  const int in = ::open((dir / "in").c_str(), O_RDONLY);
-  const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
-  const ConversionOutcome outcome = ConvertStream(in, out, {.block_size = 7, .carry_memory = 3});
-  ::close(in);
-  ::close(out);
+  const StreamFiles files = OpenStreamFiles(dir);
+  ASSERT_TRUE(files.Open());
+  const ConversionOutcome outcome =
+      ConvertStream(files.in.get(), files.out.get(), {.block_size = 7, .carry_memory = 3});
   const ModelResult expected = ConvertByteAtATime(input);
   EXPECT_EQ(outcome.status, ConversionStatus::Converted);
   EXPECT_EQ(outcome.line_count, expected.line_count);
@@ -61,14 +71,11 @@ TEST(StreamConversion, AppendsAfterWhatTheOutputAlreadyHolds) {
   const std::string input = RandomTextWithLongBlankRuns(1 << 18);
   WriteFile(dir / "in", input);
   for (const std::size_t block_size : {std::size_t{13}, std::size_t{5000}}) {
-    const int in = ::open((dir / "in").c_str(), O_RDONLY);
-    const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(in, 0);
-    ASSERT_GE(out, 0);
-    ASSERT_TRUE(WriteAll(out, "head", 4));
-    const ConversionOutcome outcome = ConvertStream(in, out, {.block_size = block_size, .carry_memory = 3});
-    ::close(in);
-    ::close(out);
+    const StreamFiles files = OpenStreamFiles(dir);
+    ASSERT_TRUE(files.Open());
+    ASSERT_TRUE(WriteAll(files.out.get(), "head", 4));
+    const ConversionOutcome outcome =
+        ConvertStream(files.in.get(), files.out.get(), {.block_size = block_size, .carry_memory = 3});
     EXPECT_EQ(outcome.status, ConversionStatus::Converted);
     EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output) << "block size " << block_size;
   }
@@ -80,16 +87,13 @@ TEST(StreamConversion, ReservesNoBlockPastTheEndOfTheOutput) {
   ScratchDir dir;
   const std::string input = RandomTextWithLongBlankRuns(3 << 20);
   WriteFile(dir / "in", input);
-  const int in = ::open((dir / "in").c_str(), O_RDONLY);
-  const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
-  ASSERT_TRUE(WriteAll(out, "head", 4));  // the buffers' places then fall across the file's blocks
-  const ConversionOutcome outcome = ConvertStream(in, out, {.output_hint = BackgroundWriter::FileHint::kReserveBlocks});
+  const StreamFiles files = OpenStreamFiles(dir);
+  ASSERT_TRUE(files.Open());
+  ASSERT_TRUE(WriteAll(files.out.get(), "head", 4));  // the buffers' places then fall across the file's blocks
+  const ConversionOutcome outcome = ConvertStream(files.in.get(), files.out.get(),
+                                                  {.output_hint = BackgroundWriter::FileHint::kReserveBlocks});
   struct stat info {};
-  ASSERT_EQ(::fstat(out, &info), 0);
-  ::close(in);
-  ::close(out);
+  ASSERT_EQ(::fstat(files.out.get(), &info), 0);
   EXPECT_EQ(outcome.status, ConversionStatus::Converted);
   EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output);
   const std::int64_t whole_blocks = (info.st_size + info.st_blksize - 1) / info.st_blksize * info.st_blksize;
