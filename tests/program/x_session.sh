@@ -17,14 +17,23 @@ start_x_server() {
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 }
 
-# Starts openbox and waits until it manages the screen.
+# Starts openbox and waits until it manages the screen. Its first start on a
+# fresh machine can be slow (font caches are built then), so it gets up to
+# 30 s, and one more start if the first one exits; a failure shows its log.
 start_window_manager() {
-  openbox >"$logs/wm.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  local attempt
+  for attempt in 1 2; do
+    openbox >>"$logs/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 300); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wm_pid" 2>/dev/null && break
+    echo "openbox exited (start $attempt)" >>"$logs/wm.log"
   done
+  sed 's/^/  wm: /' "$logs/wm.log" >&2
   fail "the window manager did not start"
 }
 
