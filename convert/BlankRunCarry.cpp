@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "BlankScan.h"
@@ -28,14 +27,8 @@ bool BlankRunCarry::Spill(const char* data, std::size_t size) {
   // Private and unnamed where the file system allows; in $TMPDIR, so that a
   // full /tmp does not fail a conversion that a roomy $TMPDIR could carry.
   if (!spill_ && !spill_.Create(TemporaryDirectory())) return false;
-  while (size > 0) {
-    const ssize_t put = ::pwrite(spill_.fd(), data, size, static_cast<off_t>(overflow_));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-    overflow_ += static_cast<std::uint64_t>(put);
-  }
+  if (!PwriteAll(spill_.fd(), data, size, static_cast<off_t>(overflow_))) return false;
+  overflow_ += size;
   return true;
 }
 
@@ -62,8 +55,7 @@ ConversionStatus BlankRunCarry::EmitOverflow(ByteSink& out) {
     if (out.Failed()) return ConversionStatus::CannotWriteOutput;
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(overflow_ - done, out.Capacity()));
     char* const room = out.Reserve(piece);
-    const ssize_t got = ::pread(from, room, piece, static_cast<off_t>(start + done));
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = PreadSome(from, room, piece, static_cast<off_t>(start + done));
     // End of file too early, or bytes that are no longer blanks: the input changed.
     if (got <= 0 || !AllBlanks(room, room + got)) return ConversionStatus::CannotReadInput;
     out.Commit(static_cast<std::size_t>(got));
