@@ -34,6 +34,21 @@ class StringSink final : public ByteSink {
   std::size_t used_ = 0;
 };
 
+// Gives `input` to the converter in blocks of `block_size` bytes (its block
+// size or less) until all is given or a block fails; the converter is not
+// finished.
+inline ConversionStatus FeedBlocks(LineEndConverter& converter, std::string_view input, std::size_t block_size,
+                                   ByteSink& sink) {
+  ConversionStatus status = ConversionStatus::Converted;
+  for (std::size_t done = 0; done < input.size() && status == ConversionStatus::Converted;) {
+    const std::size_t size = std::min(block_size, input.size() - done);
+    std::memcpy(converter.Block(), input.data() + done, size);
+    status = converter.ConvertBlock(size, sink);
+    done += size;
+  }
+  return status;
+}
+
 struct InMemoryResult {
   std::string output;
   std::int64_t line_count = 0;
@@ -54,13 +69,7 @@ inline InMemoryResult ConvertInBlocks(std::string_view input, std::size_t block_
     converter.RereadFrom(copy.get(), 0);
   }
   StringSink sink;
-  ConversionStatus status = ConversionStatus::Converted;
-  for (std::size_t done = 0; done < input.size() && status == ConversionStatus::Converted;) {
-    const std::size_t size = std::min(block_size, input.size() - done);
-    std::memcpy(converter.Block(), input.data() + done, size);
-    status = converter.ConvertBlock(size, sink);
-    done += size;
-  }
+  ConversionStatus status = FeedBlocks(converter, input, block_size, sink);
   if (status == ConversionStatus::Converted) status = converter.Finish(sink);
   return {sink.Bytes(), converter.LineCount(), status};
 }

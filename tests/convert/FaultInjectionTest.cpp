@@ -15,6 +15,8 @@
 #include <vector>
 #include <string>
 
+#include "ActingUser.h"
+#include "ByteAtATimeModel.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
 
@@ -24,6 +26,14 @@ using Names = std::set<std::string>;
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 
+// vesprel-convert under strace: the prefix of a command line, or "" when
+// strace cannot run here. LeakSanitizer, in a sanitizer build, cannot work
+// under ptrace.
+std::string Strace() {
+  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
+  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
+}
+
 class FaultInjectionTest : public testing::Test {
  protected:
   ScratchDir dir;
@@ -32,27 +42,17 @@ class FaultInjectionTest : public testing::Test {
 };
 
 TEST_F(FaultInjectionTest, AReadErrorPartWayIsReportedAndKeepsTheOldOutput) {
-  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) {
-    GTEST_SKIP() << "strace cannot run here";
-  }
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   WriteFile(in, std::string(3 << 20, 'x'));  // several reads of 1 MiB: the second fails
   WriteFile(out, "kept");
-  const ShellResult result =
-      // LeakSanitizer, in a sanitizer build, cannot work under ptrace.
-      RunShell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o /dev/null -P " + in +
-               " -e trace=read -e inject=read:error=EIO:when=2 " + kConvert + " " + in + " " + out);
+  const ShellResult result = RunShell(strace + "-o /dev/null -P " + in +
+                                      " -e trace=read -e inject=read:error=EIO:when=2 " + kConvert + " " + in +
+                                      " " + out);
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.err, "Can NOT Read Input File\n");
   EXPECT_EQ(ReadFile(out), "kept");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
-}
-
-// vesprel-convert under strace: the prefix of a command line, or "" when
-// strace cannot run here. LeakSanitizer, in a sanitizer build, cannot work
-// under ptrace.
-std::string Strace() {
-  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
-  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
 }
 
 // The names of the system calls in an strace log, in order ("rename" for
@@ -137,11 +137,8 @@ TEST_P(InPlaceFailureTest, LosesNothing) {
   // Four MiB: the copy over the target takes several writes.
   const std::string line = "a line of text, about a hundred bytes long, with blanks at its end, which go";
   std::string text;
-  std::string converted;
-  for (int i = 0; i < 40000; ++i) {
-    text += line + "      \n";
-    converted += line + "\r\n";
-  }
+  for (int i = 0; i < 40000; ++i) text += line + "      \n";
+  const std::string converted = ConvertByteAtATime(text).output;
   WriteFile(in, text);
   WriteFile(out, "kept");
   ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
@@ -199,11 +196,8 @@ TEST_P(FileHintTest, WritesTheWholeOutputWithOrWithout) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   std::string text;
-  std::string converted;
-  for (int i = 0; i < 100000; ++i) {  // 4 MiB: several buffers
-    text += "  some text with blanks at its end \t \n";
-    converted += "  some text with blanks at its end\r\n";
-  }
+  for (int i = 0; i < 100000; ++i) text += "  some text with blanks at its end \t \n";  // 4 MiB: several buffers
+  const std::string converted = ConvertByteAtATime(text).output;
   WriteFile(in, text);
   WriteFile(out, "head");
   const FileHintCase& param = GetParam();
@@ -260,11 +254,7 @@ TEST_P(AsNobodyTest, GetsWhatTheSystemAllows) {
   if (::geteuid() != 0 || RunShell(setpriv + "true").exit_code != 0) {
     GTEST_SKIP() << "needs root and setpriv";
   }
-  // A copy that nobody can run, wherever the build directory lies.
-  const ScratchDir bin;
-  const std::string convert = bin / "vesprel-convert";
-  std::filesystem::copy_file(kConvert, convert);
-  std::filesystem::permissions(convert, std::filesystem::perms(0755));
+  const RunnableCommand convert(kConvert);
 
   const AsNobodyCase& param = GetParam();
   WriteFile(in, "a\n");
@@ -275,7 +265,7 @@ TEST_P(AsNobodyTest, GetsWhatTheSystemAllows) {
   const Names before = dir.Entries();
 
   const ShellResult result =
-      RunShell(setpriv + convert + " " + dir / param.input + " " + dir / param.output);
+      RunShell(setpriv + convert.path() + " " + dir / param.input + " " + dir / param.output);
   EXPECT_EQ(result.exit_code, param.exit_code) << result.err;
   EXPECT_EQ(ReadFile(out), "kept");
   if (param.exit_code != 0) {

@@ -19,6 +19,27 @@ namespace {
 
 using Names = std::set<std::string>;
 
+// A small tmpfs mounted on a new directory `path` for the life of the guard,
+// so that a failed assertion cannot leave it mounted.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& path, const char* size) : path_(path) {
+    ::mkdir(path_.c_str(), 0777);
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, size) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount(path_.c_str());
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
 class FileConversionTest : public testing::Test {
  protected:
   std::int32_t Convert(const std::string& input, const std::string& output) {
@@ -183,17 +204,14 @@ TEST_F(FileConversionTest, AFullDiskIsAWriteError) {
 // the temporary file is gone.
 TEST_F(FileConversionTest, AFullFileSystemKeepsTheOldOutput) {
   const std::string small = dir / "small";
-  ::mkdir(small.c_str(), 0777);
-  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
-  }
+  const SmallFileSystem tmpfs(small, "size=64k");
+  if (!tmpfs.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   WriteFile(small + "/out.txt", "kept");
   WriteFile(in, std::string(1 << 20, 'x') + "\n");
   EXPECT_EQ(Convert(in, small + "/out.txt"), -4);
   EXPECT_EQ(ReadFile(small + "/out.txt"), "kept");
   EXPECT_EQ(std::filesystem::directory_iterator(small)->path().filename(), "out.txt");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small), {}), 1);
-  ::umount(small.c_str());
 }
 
 // A target with two links is written in place; on a small file system that
@@ -201,10 +219,8 @@ TEST_F(FileConversionTest, AFullFileSystemKeepsTheOldOutput) {
 // content in the target, the target stays byte for byte as it was.
 TEST_F(FileConversionTest, AFullFileSystemLeavesATargetWrittenInPlaceAsItWas) {
   const std::string small = dir / "small";
-  ::mkdir(small.c_str(), 0777);
-  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
-  }
+  const SmallFileSystem tmpfs(small, "size=256k");
+  if (!tmpfs.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string target = small + "/out.txt";
   const std::string old_content = std::string(16 << 10, 'o') + "\n";
   for (const std::size_t input_size : {std::size_t{200} << 10, std::size_t{1} << 20}) {
@@ -217,7 +233,6 @@ TEST_F(FileConversionTest, AFullFileSystemLeavesATargetWrittenInPlaceAsItWas) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small), {}), 2);
     ::unlink((small + "/other.txt").c_str());
   }
-  ::umount(small.c_str());
 }
 
 // Root may write any file, except an immutable one: the system, not the

@@ -9,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "ActingUser.h"
+#include "ByteAtATimeModel.h"
 #include "ScratchFiles.h"
 #include "SlowConversion.h"
 
@@ -22,14 +22,6 @@ namespace {
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 const std::string kOld = "the old secret content\n";
-
-std::set<std::string> TreeOf(const std::string& root) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.insert(entry.path().string());
-  }
-  return names;
-}
 
 enum class Route { Replace, InPlace, New };
 
@@ -64,17 +56,14 @@ TEST_P(PrivacyTest, NobodyElseCanOpenTheNewContentWhileItIsWritten) {
   if (const std::string reason = user.Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
   const RunnableCommand convert(kConvert);
   PrivateOutput output(user, route);
-  const std::set<std::string> tree = TreeOf(output.dir.path());
+  const std::set<std::string> tree = output.dir.Tree();
 
   SlowConversion conversion(user.Prefix() + convert.path(), output.path);
   // More than the converter holds back, so that some of it is written.
   const std::string line(99, 'x');
   std::string text;
-  std::string converted;
-  for (int i = 0; i < 40000; ++i) {
-    text += line + "  \n";
-    converted += line + "\r\n";
-  }
+  for (int i = 0; i < 40000; ++i) text += line + "  \n";
+  const std::string converted = ConvertByteAtATime(text).output;
   conversion.Feed(text);
   const std::vector<struct stat> open_files =
       conversion.OpenFilesOn(output.before.st_dev, output.before.st_ino, 1);
@@ -86,7 +75,7 @@ TEST_P(PrivacyTest, NobodyElseCanOpenTheNewContentWhileItIsWritten) {
     some_content = some_content || file.st_size > 0;
   }
   EXPECT_TRUE(some_content);
-  EXPECT_EQ(TreeOf(output.dir.path()), tree) << "the new content has a name";
+  EXPECT_EQ(output.dir.Tree(), tree) << "the new content has a name";
   conversion.Feed("the end\n");
   conversion.EndInput();
   const int status = conversion.Wait();
@@ -99,7 +88,7 @@ TEST_P(PrivacyTest, NobodyElseCanOpenTheNewContentWhileItIsWritten) {
   ::umask(umask);
   EXPECT_EQ(after.st_mode & 07777, route == Route::New ? 0666 & ~umask : 0600u);
   if (route != Route::New) {
-    EXPECT_EQ(TreeOf(output.dir.path()), tree);
+    EXPECT_EQ(output.dir.Tree(), tree);
   }
 }
 
@@ -131,7 +120,7 @@ class StoppedConversionTest : public testing::TestWithParam<std::tuple<int, Mome
 TEST_P(StoppedConversionTest, LeavesTheDirectoryAndTheOldOutputAsTheyWere) {
   const auto& [signal_number, moment, route] = GetParam();
   PrivateOutput output(kRoot, route);
-  const std::set<std::string> tree = TreeOf(output.dir.path());
+  const std::set<std::string> tree = output.dir.Tree();
 
   SlowConversion conversion(kConvert, output.path);
   if (moment != Moment::BeforeAnyInput) conversion.Feed(std::string(300000, 'x') + " \n");
@@ -145,7 +134,7 @@ TEST_P(StoppedConversionTest, LeavesTheDirectoryAndTheOldOutputAsTheyWere) {
   if (route == Route::InPlace) {
     EXPECT_EQ(ReadFile(output.dir / "other.txt"), kOld);
   }
-  EXPECT_EQ(TreeOf(output.dir.path()), tree);
+  EXPECT_EQ(output.dir.Tree(), tree);
 }
 
 INSTANTIATE_TEST_SUITE_P(

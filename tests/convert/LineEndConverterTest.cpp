@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <iomanip>
 #include <ostream>
 #include <random>
@@ -9,6 +11,7 @@
 
 #include "ByteAtATimeModel.h"
 #include "ConvertInMemory.h"
+#include "ScratchFiles.h"
 
 namespace {
 
@@ -119,6 +122,24 @@ TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
       }
     }
   }
+}
+
+// The file changed under the conversion: a blank run read again from it that
+// is no longer blanks is not output as it is now.
+TEST(LineEndConverter, ABlankRunThatIsNoLongerBlanksWhenReadAgainIsAReadError) {
+  ScratchDir dir;
+  const std::string original = "a" + std::string(300, ' ') + "b\n";
+  std::string changed = original;
+  changed[200] = 'X';
+  WriteFile(dir / "in", changed);
+  const UniqueFd in(::open((dir / "in").c_str(), O_RDONLY));
+  ASSERT_GE(in.get(), 0);
+  LineEndConverter converter(64, 10);
+  converter.RereadFrom(in.get(), 0);
+  StringSink sink;
+  const ConversionStatus status = FeedBlocks(converter, original, 64, sink);
+  EXPECT_EQ(status, ConversionStatus::CannotReadInput);
+  EXPECT_EQ(sink.Bytes().find('X'), std::string::npos);
 }
 
 // The loop looks at the byte after each 64-byte piece for the LF of a CR LF,

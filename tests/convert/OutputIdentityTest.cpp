@@ -9,7 +9,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <cstring>
 #include <map>
@@ -43,14 +42,6 @@ Identity IdentityOf(const std::string& path) {
     identity.attributes[names + at] = std::string(value, length > 0 ? length : 0);
   }
   return identity;
-}
-
-std::set<std::string> TreeOf(const std::string& root) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.insert(entry.path().string());
-  }
-  return names;
 }
 
 // Prepares the output in `dir` for `user`: its path, a second link to it
@@ -88,6 +79,15 @@ Prepared OwnedFile(const ScratchDir& dir, const ActingUser& user, gid_t group, m
   return {out, "", ""};
 }
 
+// An owned file in the user's supplementary group with a second link to it,
+// so that it is written in place.
+Prepared OwnedFileWithSecondLink(const ScratchDir& dir, const ActingUser& user, mode_t mode) {
+  Prepared p = OwnedFile(dir, user, user.supplementary_group(), mode);
+  p.other_link = dir / "other.txt";
+  ::link(p.output.c_str(), p.other_link.c_str());
+  return p;
+}
+
 const IdentityCase kCases[] = {
     {"GroupModeAclAndUserAttribute",
      [](const ScratchDir& dir, const ActingUser& user) {
@@ -103,12 +103,7 @@ const IdentityCase kCases[] = {
      },
      false, false, false},
     {"TwoHardLinks",
-     [](const ScratchDir& dir, const ActingUser& user) {
-       Prepared p = OwnedFile(dir, user, user.supplementary_group(), 0644);
-       p.other_link = dir / "other.txt";
-       ::link(p.output.c_str(), p.other_link.c_str());
-       return p;
-     },
+     [](const ScratchDir& dir, const ActingUser& user) { return OwnedFileWithSecondLink(dir, user, 0644); },
      true, false, false},
     {"OwnedByAnotherUserOfTheGroup",
      [](const ScratchDir& dir, const ActingUser&) {
@@ -142,12 +137,7 @@ const IdentityCase kCases[] = {
      },
      false, true, false},
     {"SameFileInPlace",
-     [](const ScratchDir& dir, const ActingUser& user) {
-       Prepared p = OwnedFile(dir, user, user.supplementary_group(), 0640);
-       p.other_link = dir / "other.txt";
-       ::link(p.output.c_str(), p.other_link.c_str());
-       return p;
-     },
+     [](const ScratchDir& dir, const ActingUser& user) { return OwnedFileWithSecondLink(dir, user, 0640); },
      true, true, false},
 };
 
@@ -175,7 +165,7 @@ TEST_P(OutputIdentityTest, IsKept) {
     ::chmod(input.c_str(), 0644);
   }
   const Identity before = IdentityOf(prepared.output);
-  const std::set<std::string> tree = TreeOf(dir.path());
+  const std::set<std::string> tree = dir.Tree();
 
   const ShellResult result = RunShell(user.Prefix() + convert.path() + " " + input + " " + prepared.output);
 
@@ -191,7 +181,7 @@ TEST_P(OutputIdentityTest, IsKept) {
   EXPECT_EQ(after.status.st_mode, before.status.st_mode);
   EXPECT_EQ(after.status.st_nlink, before.status.st_nlink);
   EXPECT_EQ(after.attributes, before.attributes);
-  EXPECT_EQ(TreeOf(dir.path()), tree) << "a temporary file was left";
+  EXPECT_EQ(dir.Tree(), tree) << "a temporary file was left";
 }
 
 std::vector<IdentityParam> AllCases() {

@@ -38,6 +38,15 @@ class ScratchDir {
     return names;
   }
 
+  // The paths of everything under the directory, at any depth.
+  std::set<std::string> Tree() const {
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+      paths.insert(entry.path().string());
+    }
+    return paths;
+  }
+
  private:
   std::string path_;
 };

@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -20,7 +17,6 @@
 #include "FdIo.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
-#include "ConvertInMemory.h"
 #include "StreamConversion.h"
 
 namespace {
@@ -148,29 +144,6 @@ TEST(StreamConversion, SpillsALongBlankRunFromAPipeIntoTmpdirOrReportsAReadError
 
   const ShellResult failed = convert(dir / "missing");
   EXPECT_EQ(failed.exit_code, 3) << failed.err;  // -3: the input could not be read (kept)
-}
-
-TEST(StreamConversion, ABlankRunThatIsNoLongerBlanksWhenReadAgainIsAReadError) {
-  // The file changed under the conversion: the run is not output as it is now.
-  ScratchDir dir;
-  const std::string original = "a" + std::string(300, ' ') + "b\n";
-  std::string changed = original;
-  changed[200] = 'X';
-  WriteFile(dir / "in", changed);
-  const int in = ::open((dir / "in").c_str(), O_RDONLY);
-  ASSERT_GE(in, 0);
-  LineEndConverter converter(64, 10);
-  converter.RereadFrom(in, 0);
-  StringSink sink;
-  ConversionStatus status = ConversionStatus::Converted;
-  for (std::size_t done = 0; done < original.size() && status == ConversionStatus::Converted; done += 64) {
-    const std::size_t size = std::min<std::size_t>(64, original.size() - done);
-    std::memcpy(converter.Block(), original.data() + done, size);
-    status = converter.ConvertBlock(size, sink);
-  }
-  ::close(in);
-  EXPECT_EQ(status, ConversionStatus::CannotReadInput);
-  EXPECT_EQ(sink.Bytes().find('X'), std::string::npos);
 }
 
 }  // namespace
