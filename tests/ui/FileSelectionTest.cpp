@@ -37,17 +37,6 @@ ModalDriver::Step Choose(const QString& path) {
   };
 }
 
-// Puts the name into the dialog's field at once (any characters), then Enter.
-ModalDriver::Step ChooseName(const QString& path) {
-  return [path](QWidget* modal) {
-    QLineEdit* field = FileNameField(modal);
-    if (field == nullptr || QApplication::focusWidget() != field) return false;
-    field->setText(path);
-    QTest::keyClick(field, Qt::Key_Return);
-    return true;
-  };
-}
-
 class FileSelectionTest : public MainWindowFixture {
  protected:
   QString PathOf(const QString& name) const { return QDir(directory.path()).filePath(name); }
@@ -61,8 +50,8 @@ class FileSelectionTest : public MainWindowFixture {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
   QStringList Files() const { return QDir(directory.path()).entryList(QDir::Files, QDir::Name); }
-  void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {ChooseName(PathOf(name))}); }
-  void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {ChooseName(PathOf(name))}); }
+  void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
+  void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   // Presses OK; the text of the report.
   QString PressOk() {
     std::vector<BoxSeen> boxes;
