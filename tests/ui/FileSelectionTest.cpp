@@ -3,14 +3,11 @@
 // field as it was chosen, Cancel leaves the field as it was. A chosen path
 // names its file exactly; a typed name is matched to the files there.
 #include "FileDialogSteps.h"
-#include "MainWindowFixture.h"
+#include "ConversionFilesFixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,19 +34,8 @@ ModalDriver::Step Choose(const QString& path) {
   };
 }
 
-class FileSelectionTest : public MainWindowFixture {
+class FileSelectionTest : public ConversionFilesFixture {
  protected:
-  QString PathOf(const QString& name) const { return QDir(directory.path()).filePath(name); }
-  void Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(PathOf(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  QByteArray Read(const QString& name) const {
-    QFile file(PathOf(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
-  QStringList Files() const { return QDir(directory.path()).entryList(QDir::Files, QDir::Name); }
   void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   // Presses OK; the text of the report.
@@ -58,8 +44,6 @@ class FileSelectionTest : public MainWindowFixture {
     CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
     return boxes.size() == 1 ? boxes[0].text : QString();
   }
-
-  QTemporaryDir directory;
 };
 
 TEST_F(FileSelectionTest, EachFormStartsFromItsOwnNameAndCancelLeavesTheField) {
