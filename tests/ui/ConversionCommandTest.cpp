@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 
 namespace {
@@ -71,6 +72,49 @@ TEST_F(ConversionCommandTest, ConvertsTheNamedFilesWhateverTheirLetterCaseInTheF
   // Again, with a new output file: created under the name as it stands.
   EXPECT_EQ(PressOk(PathOf("in.txt"), PathOf("new.txt")), Success("Total Lines Processed = 5"));
   EXPECT_EQ(Read("new.txt"), "a\r\nb\r\nc\r\n\r\nd\r\n");
+}
+
+// Names typed into the fields are matched: the exact name wins, else the one
+// file differing in case only, else the name as it stands.
+TEST_F(ConversionCommandTest, TypedNamesAreMatchedToTheFilesThere) {
+  Write("Data.txt", "data\n");
+  Write("Twin", "twin 1\n");
+  Write("TWIN", "twin 2\n");
+  Write("stra\u00dfe.txt", "street\n");
+  struct Case {
+    const char* input;
+    const char* output;
+    BoxSeen box;
+    const char* written;  // the file that then holds the conversion
+    const char* bytes;    // and what it holds
+  } cases[] = {
+      // lower case: the one Data.txt
+      {"data.txt", "out1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
+      // the output too
+      {"DATA.TXT", "OUT1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
+      // two files, none exact
+      {"twin", "out2", Failure("Can NOT Open Input File"), nullptr, nullptr},
+      // a new output under the name typed
+      {"Data.txt", "twin", Success("Total Lines Processed = 1"), "twin", "data\r\n"},
+      // capital sharp s: one letter
+      {"STRA\u1e9eE.TXT", "out3", Success("Total Lines Processed = 1"), "out3", "street\r\n"},
+      // "SS" is two letters, not "\u00df"
+      {"STRASSE.TXT", "out4", Failure("Can NOT Open Input File"), nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    // A file there already must be written again, not merely left as it was.
+    if (c.written && QFile::exists(PathOf(c.written))) Write(c.written, "stale");
+    const QString input = PathOf(QString::fromUtf8(c.input));
+    EXPECT_EQ(PressOk(input, PathOf(c.output)), c.box);
+    EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), input) << "the field keeps the name";
+    if (c.written) {
+      EXPECT_EQ(Read(c.written), c.bytes);
+    }
+  }
+  EXPECT_EQ(Read("Twin"), "twin 1\n");
+  EXPECT_EQ(Read("TWIN"), "twin 2\n");
+  EXPECT_EQ(Files(), QStringList({"Data.txt", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
 }
 
 TEST_F(ConversionCommandTest, AnEmptyInputGivesTheCountZeroAndAnEmptyOutput) {
