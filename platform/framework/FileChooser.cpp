@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include <sys/stat.h>
-
 namespace {
 
 bool HasWildCard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
@@ -24,13 +22,6 @@ QString DirectoryPartOf(const QString& typedName) {
 bool AsksForDirectory(const QString& typedName) {
   const QString last = typedName.mid(typedName.lastIndexOf(u'/') + 1);
   return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
-}
-
-// Whether the system finds a directory under `path` as it stands: "nosuch/.."
-// is no directory when nosuch does not exist, though cleaning it leaves one.
-bool IsDirectory(const QString& path) {
-  struct stat st;
-  return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A pattern as the user means it: "NAME.*" also matches NAME without an
@@ -76,11 +67,11 @@ void FileChooser::accept() {
     ListPattern(typedName);
     return;
   }
-  if (AsksForDirectory(typedName) || IsDirectory(path)) {
+  if (AsksForDirectory(typedName) || QFileInfo(path).isDir()) {
     EnterDirectory(path);
     return;
   }
-  if (!IsDirectory(QFileInfo(path).path())) {
+  if (!QFileInfo(QFileInfo(path).path()).isDir()) {
     Refuse();
     return;
   }
@@ -111,9 +102,11 @@ void FileChooser::ListPattern(const QString& typedName) {
   NameField()->setText(pattern);
 }
 
+// The path is looked up as it stands, not cleaned: "nosuch/.." is no directory
+// when nosuch does not exist, though cleaning it leaves one.
 void FileChooser::EnterDirectory(const QString& path) {
   const QString directoryPath = QDir::cleanPath(path);
-  if (!IsDirectory(path) || !QDir(directoryPath).isReadable()) {
+  if (!QFileInfo(path).isDir() || !QDir(directoryPath).isReadable()) {
     Refuse();
     return;
   }

@@ -13,21 +13,11 @@ constexpr int kCursorWidth = 1;
 // Qt's largest text length, which EM_LIMITTEXT with 0 stands for.
 constexpr int kLargestTextLimit = 32767;
 
-// The text with its letters turned into capitals one by one, as a font drawn
-// in capitals shows them: letter for letter, so "\u00df" stays as it is.
-QString UpperCaseLetters(const QString& text) {
-  QString capitals;
-  capitals.reserve(text.size());
-  for (const uint letter : text.toUcs4()) {
-    const char32_t capital = QChar::toUpper(letter);
-    capitals += QString::fromUcs4(&capital, 1);
-  }
-  return capitals;
-}
-
 // The field's font as the parent gives it, but for its letters, which are
 // drawn as capitals. Only the look changes: the text, its length, the cursor
 // and selection positions, undo and the clipboard keep the letters as typed.
+// Its metrics measure the capitals too, letter for letter ("\u00df" stays one
+// letter), so the shown width is measured from the text itself.
 QFont CapitalsFont() {
   QFont capitals;
   capitals.setCapitalization(QFont::AllUppercase);
@@ -62,8 +52,6 @@ void EditControl::setControlText(const QString& text) {
   if (!scrollsSideways_) setCursorPosition(0);
 }
 
-QString EditControl::shownText(const QString& text) const { return upperCase_ ? UpperCaseLetters(text) : text; }
-
 void EditControl::setTextLimit(int limit) {
   byteLimit_ = limit > 0 ? limit : kLargestTextLimit;
   setMaxLength(byteLimit_);
@@ -80,7 +68,7 @@ bool EditControl::fitsVisibleWidth(const QString& text) const {
   const QRect contents =
       style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
   const int usable = contents.width() - 2 * kLineEditSideMargin - kCursorWidth;
-  return fontMetrics().horizontalAdvance(shownText(text)) <= usable;
+  return fontMetrics().horizontalAdvance(text) <= usable;
 }
 
 // A text set wider than the field is kept, and then Qt's line control lets

@@ -33,8 +33,6 @@ class EditControl : public QLineEdit {
   // Sets the whole text as the program gives it, kept even when wider than
   // the field, and shows it from its start.
   void setControlText(const QString& text);
-  // The text as the field shows it: in capitals when the style says so.
-  QString shownText(const QString& text) const;
   // EM_LIMITTEXT: the most bytes the text may take in UTF-8; 0 gives the
   // largest limit.
   void setTextLimit(int limit);

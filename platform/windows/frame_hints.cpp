@@ -10,26 +10,12 @@
 #include <cstring>
 #endif
 
+using namespace frame_hint;
+
 namespace {
 
-// The window manager's frame hints (the Motif hints every X window manager reads).
-constexpr unsigned kHintsFunctions = 1u << 0;
-constexpr unsigned kHintsDecorations = 1u << 1;
-
-constexpr unsigned kFunctionResize = 1u << 1;
-constexpr unsigned kFunctionMove = 1u << 2;
-constexpr unsigned kFunctionMinimize = 1u << 3;
-constexpr unsigned kFunctionMaximize = 1u << 4;
-constexpr unsigned kFunctionClose = 1u << 5;
-
-constexpr unsigned kDecorBorder = 1u << 1;
-constexpr unsigned kDecorResizeHandle = 1u << 2;
-constexpr unsigned kDecorTitle = 1u << 3;
-constexpr unsigned kDecorMenu = 1u << 4;
-constexpr unsigned kDecorMinimize = 1u << 5;
-constexpr unsigned kDecorMaximize = 1u << 6;
-
-constexpr DWORD kFrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+// The styles that give a window a border.
+constexpr DWORD kBorderStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | DS_MODALFRAME;
 
 #if QT_CONFIG(xcb)
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
@@ -61,7 +47,7 @@ constexpr StyleFrameParts kStyleFrameParts[] = {
 
 FrameHints FrameHintsOf(DWORD style) {
   FrameHints hints;
-  if ((style & kFrameStyles) || (style & DS_MODALFRAME)) hints.decorations |= kDecorBorder;
+  if (style & kBorderStyles) hints.decorations |= kDecorBorder;
   for (const StyleFrameParts& parts : kStyleFrameParts) {
     if ((style & parts.style) == parts.style) {
       hints.decorations |= parts.decoration;

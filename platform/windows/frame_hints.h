@@ -9,11 +9,31 @@
 
 class QWidget;
 
+// The bits of the window manager's frame hints (the Motif hints every X window
+// manager reads).
+namespace frame_hint {
+// Which of the fields that follow the hints give.
+constexpr unsigned kHintsFunctions = 1u << 0;
+constexpr unsigned kHintsDecorations = 1u << 1;
+
+constexpr unsigned kFunctionResize = 1u << 1;
+constexpr unsigned kFunctionMove = 1u << 2;
+constexpr unsigned kFunctionMinimize = 1u << 3;
+constexpr unsigned kFunctionMaximize = 1u << 4;
+constexpr unsigned kFunctionClose = 1u << 5;
+
+constexpr unsigned kDecorBorder = 1u << 1;
+constexpr unsigned kDecorResizeHandle = 1u << 2;
+constexpr unsigned kDecorTitle = 1u << 3;
+constexpr unsigned kDecorMenu = 1u << 4;
+constexpr unsigned kDecorMinimize = 1u << 5;
+constexpr unsigned kDecorMaximize = 1u << 6;
+}  // namespace frame_hint
+
 // The frame's functions and decorations, as the window manager's hints count them.
 struct FrameHints {
   unsigned functions = 0;
   unsigned decorations = 0;
-  bool operator==(const FrameHints&) const = default;
 };
 
 // The hints that a dialog of this style asks for.

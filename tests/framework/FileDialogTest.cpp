@@ -17,8 +17,6 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,19 +44,6 @@ ModalDriver::Step ExpectShown(const QString& name, const QStringList& files) {
   };
 }
 
-// Enter is pressed from the event loop, after the step: what it opens (a
-// message box) is then driven by the next step.
-ModalDriver::Step TypeAndEnter(const QString& name) {
-  return [name](QWidget* modal) {
-    QFileDialog* dialog = AsFileDialog(modal);
-    if (dialog == nullptr) return false;
-    QLineEdit* field = FileNameField(dialog);
-    field->setText(name);
-    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
-    return true;
-  };
-}
-
 // After a refused name: the dialog is open, still lists `directory` and keeps
 // the name for the user to correct.
 ModalDriver::Step ExpectKept(const QString& name, const QString& directory) {
@@ -67,6 +52,16 @@ ModalDriver::Step ExpectKept(const QString& name, const QString& directory) {
     if (dialog == nullptr || !dialog->isVisible()) return false;
     EXPECT_EQ(FileNameField(dialog)->text(), name);
     EXPECT_EQ(dialog->directory().absolutePath(), directory) << name.toStdString();
+    return true;
+  };
+}
+
+// Activates the dialog again after a box over it closed, as a window manager
+// does; the offscreen platform leaves no window active then.
+ModalDriver::Step ActivateDialogAgain() {
+  return [](QWidget* modal) {
+    if (AsFileDialog(modal) == nullptr) return false;
+    modal->activateWindow();
     return true;
   };
 }
@@ -168,7 +163,8 @@ TEST_F(FileDialogTest, APathTooLongForTheBufferIsRefusedAndTheDialogStaysOpen) {
   const QString tooLong(room + 1, u'x');
   std::vector<BoxSeen> boxes;
   buffer[0] = '\0';
-  int result = Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), TypeAndEnter(longest)});
+  int result = Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), ActivateDialogAgain(),
+                                 TypeAndEnter(longest)});
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(buffer, PathOf(longest));
   ASSERT_EQ(boxes.size(), 1u);

@@ -12,28 +12,12 @@ set -euo pipefail
 program=$(realpath "$1")
 main_caption='Vesprel - Line End Character Converter'
 
-work=$(mktemp -d /tmp/vd.XXXXXX)
-logs=$work/.logs
-mkdir "$logs"
-xvfb_pid= program_pid= wm_pid= feeder_pid=
-cleanup() {
-  for pid in "$feeder_pid" "$program_pid" "$wm_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 source "$(dirname "$0")/x_session.sh"
+start_session /tmp/vd.XXXXXX
 start_x_server 141 190
 start_window_manager
+set_program_environment
 
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$logs/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
-window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
 gone() {
   for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
   return 1

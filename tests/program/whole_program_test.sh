@@ -12,30 +12,14 @@ set -euo pipefail
 program=$(realpath "$1")
 main_caption='Vesprel - Line End Character Converter'
 
-# A short folder name: typed names must fit the width of the fields.
-work=$(mktemp -d /tmp/vp.XXXXXX)
-logs=$work/.logs  # hidden, so the file dialog lists only the test files
-mkdir "$logs"
-xvfb_pid= program_pid= wm_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display of our own.
 source "$(dirname "$0")/x_session.sh"
+# A short folder name: typed names must fit the width of the fields.
+start_session /tmp/vp.XXXXXX
+# A display of our own.
 start_x_server 91 140
 [ -z "${SHOTS_DIR:-}" ] || start_window_manager
+set_program_environment
 
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$logs/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
-window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
 shot() { [ -z "${SHOTS_DIR:-}" ] || import -frame -window "$1" "$SHOTS_DIR/$2.png"; }
 focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 

@@ -1,7 +1,30 @@
-# Sourced by the whole-program tests: a private X server, a window manager
-# where focus or frames matter, and the check that Esc ends the program.
-# Expects `logs` (a folder for their output) and `fail`; sets `xvfb_pid` and
-# `wm_pid` for the caller's cleanup.
+# shellcheck shell=bash
+# Sourced by the whole-program tests: a work folder cleaned up on exit, a
+# private X server, a window manager where focus or frames matter, the
+# program's environment there, and the check that Esc ends the program.
+# The processes started are kept in `xvfb_pid`, `wm_pid`, `program_pid` and
+# `feeder_pid` (a process feeding the program's input), for the cleanup.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+xvfb_pid='' program_pid='' wm_pid='' feeder_pid=''
+cleanup() {
+  local pid
+  for pid in "$feeder_pid" "$program_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+
+# Makes the work folder from the mktemp template $1 and sets `work`; the logs
+# go to `logs`, a hidden folder in it, so a file dialog lists only the test's
+# files. Everything goes on exit.
+start_session() {
+  work=$(mktemp -d "$1")
+  logs=$work/.logs
+  mkdir "$logs"
+  trap cleanup EXIT
+}
 
 # Starts Xvfb on the first free display between $1 and $2 and exports DISPLAY.
 start_x_server() {
@@ -48,3 +71,14 @@ escape_ends_program() {
   program_pid=
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
+
+# The program runs on the X server as on a desktop: no platform from the
+# environment, and a runtime folder of its own.
+set_program_environment() {
+  unset QT_QPA_PLATFORM
+  export XDG_RUNTIME_DIR=$logs/runtime
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+}
+
+# The id of the visible window with exactly this title, waiting up to 20 s.
+window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }

@@ -1,35 +1,17 @@
 // The OK command: converts the files named in the fields under the wait
 // cursor and reports the outcome in one box owned by the main window; the
 // cursor is the one from before by the time the box shows and afterwards.
-#include "MainWindowFixture.h"
+#include "ConversionFilesFixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 namespace {
 
-class ConversionCommandTest : public MainWindowFixture {
+class ConversionCommandTest : public ConversionFilesFixture {
  protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    ASSERT_TRUE(directory.isValid());
-  }
-
-  QString PathOf(const char* name) const { return QDir(directory.path()).filePath(name); }
-
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
-
   // Presses OK with these field texts; returns the box it showed, and checks
   // that the arrow cursor shown before is back while the box is up.
   BoxSeen PressOk(const QString& input, const QString& output) {
@@ -48,8 +30,6 @@ class ConversionCommandTest : public MainWindowFixture {
     EXPECT_EQ(SetCursor(arrow), arrow);
     return boxes.size() == 1 ? boxes[0] : BoxSeen{};
   }
-
-  QTemporaryDir directory;
 };
 
 BoxSeen Failure(const char* text) { return {"System Error", text, QMessageBox::Critical, QMessageBox::Ok, true}; }
@@ -58,8 +38,8 @@ BoxSeen Success(const char* text) {
 }
 
 TEST_F(ConversionCommandTest, ReportsEachOutcomeAndTouchesNoOutputOnFailure) {
-  Write(PathOf("in.txt"), "a \t\r\nb\rc\n\nd");
-  Write(PathOf("keep.txt"), "kept");
+  Write("in.txt", "a \t\r\nb\rc\n\nd");
+  Write("keep.txt", "kept");
   QDir(directory.path()).mkdir("folder");
   struct Case {
     const char* input;
@@ -78,31 +58,74 @@ TEST_F(ConversionCommandTest, ReportsEachOutcomeAndTouchesNoOutputOnFailure) {
     QString input = *c.input ? PathOf(c.input) : QString();
     QString output = *c.output ? PathOf(c.output) : QString();
     EXPECT_EQ(PressOk(input, output), c.box);
-    EXPECT_EQ(Read(PathOf("keep.txt")), "kept");
+    EXPECT_EQ(Read("keep.txt"), "kept");
   }
 }
 
 TEST_F(ConversionCommandTest, ConvertsTheNamedFilesWhateverTheirLetterCaseInTheFields) {
-  Write(PathOf("In.txt"), "a \t\r\nb\rc\n\nd");
-  Write(PathOf("out.txt"), "an old and longer content");
+  Write("In.txt", "a \t\r\nb\rc\n\nd");
+  Write("out.txt", "an old and longer content");
   // The fields keep the names as typed; they are matched to the files there.
   EXPECT_EQ(PressOk(PathOf("IN.TXT"), PathOf("out.txt")), Success("Total Lines Processed = 5"));
   EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("IN.TXT"));
-  EXPECT_EQ(Read(PathOf("out.txt")), "a\r\nb\r\nc\r\n\r\nd\r\n");
+  EXPECT_EQ(Read("out.txt"), "a\r\nb\r\nc\r\n\r\nd\r\n");
   // Again, with a new output file: created under the name as it stands.
   EXPECT_EQ(PressOk(PathOf("in.txt"), PathOf("new.txt")), Success("Total Lines Processed = 5"));
-  EXPECT_EQ(Read(PathOf("new.txt")), "a\r\nb\r\nc\r\n\r\nd\r\n");
+  EXPECT_EQ(Read("new.txt"), "a\r\nb\r\nc\r\n\r\nd\r\n");
+}
+
+// Names typed into the fields are matched: the exact name wins, else the one
+// file differing in case only, else the name as it stands.
+TEST_F(ConversionCommandTest, TypedNamesAreMatchedToTheFilesThere) {
+  Write("Data.txt", "data\n");
+  Write("Twin", "twin 1\n");
+  Write("TWIN", "twin 2\n");
+  Write("stra\u00dfe.txt", "street\n");
+  struct Case {
+    const char* input;
+    const char* output;
+    BoxSeen box;
+    const char* written;  // the file that then holds the conversion
+    const char* bytes;    // and what it holds
+  } cases[] = {
+      // lower case: the one Data.txt
+      {"data.txt", "out1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
+      // the output too
+      {"DATA.TXT", "OUT1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
+      // two files, none exact
+      {"twin", "out2", Failure("Can NOT Open Input File"), nullptr, nullptr},
+      // a new output under the name typed
+      {"Data.txt", "twin", Success("Total Lines Processed = 1"), "twin", "data\r\n"},
+      // capital sharp s: one letter
+      {"STRA\u1e9eE.TXT", "out3", Success("Total Lines Processed = 1"), "out3", "street\r\n"},
+      // "SS" is two letters, not "\u00df"
+      {"STRASSE.TXT", "out4", Failure("Can NOT Open Input File"), nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    // A file there already must be written again, not merely left as it was.
+    if (c.written && QFile::exists(PathOf(c.written))) Write(c.written, "stale");
+    const QString input = PathOf(QString::fromUtf8(c.input));
+    EXPECT_EQ(PressOk(input, PathOf(c.output)), c.box);
+    EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), input) << "the field keeps the name";
+    if (c.written) {
+      EXPECT_EQ(Read(c.written), c.bytes);
+    }
+  }
+  EXPECT_EQ(Read("Twin"), "twin 1\n");
+  EXPECT_EQ(Read("TWIN"), "twin 2\n");
+  EXPECT_EQ(Files(), QStringList({"Data.txt", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
 }
 
 TEST_F(ConversionCommandTest, AnEmptyInputGivesTheCountZeroAndAnEmptyOutput) {
-  Write(PathOf("empty"), "");
-  Write(PathOf("out"), "old");
+  Write("empty", "");
+  Write("out", "old");
   EXPECT_EQ(PressOk(PathOf("empty"), PathOf("out")), Success("Total Lines Processed = 0"));
-  EXPECT_EQ(Read(PathOf("out")), "");
+  EXPECT_EQ(Read("out"), "");
 }
 
 TEST_F(ConversionCommandTest, AFailedWriteIsReportedAsSuch) {
-  Write(PathOf("in"), "line\n");
+  Write("in", "line\n");
   EXPECT_EQ(PressOk(PathOf("in"), "/dev/full"), Failure("Can NOT Write Output File"));
 }
 

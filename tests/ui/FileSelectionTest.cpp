@@ -1,16 +1,13 @@
 // The selection buttons: the open form starts from "*.*" and the save form
 // from an empty name, never from the field; OK puts the chosen path into the
 // field as it was chosen, Cancel leaves the field as it was. A chosen path
-// names its file exactly; a typed name is matched to the files there.
+// names its file exactly.
 #include "FileDialogSteps.h"
-#include "MainWindowFixture.h"
+#include "ConversionFilesFixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,40 +34,16 @@ ModalDriver::Step Choose(const QString& path) {
   };
 }
 
-// Puts the name into the dialog's field at once (any characters), then Enter.
-ModalDriver::Step ChooseName(const QString& path) {
-  return [path](QWidget* modal) {
-    QLineEdit* field = FileNameField(modal);
-    if (field == nullptr || QApplication::focusWidget() != field) return false;
-    field->setText(path);
-    QTest::keyClick(field, Qt::Key_Return);
-    return true;
-  };
-}
-
-class FileSelectionTest : public MainWindowFixture {
+class FileSelectionTest : public ConversionFilesFixture {
  protected:
-  QString PathOf(const QString& name) const { return QDir(directory.path()).filePath(name); }
-  void Write(const QString& name, const QByteArray& bytes) const {
-    QFile file(PathOf(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  QByteArray Read(const QString& name) const {
-    QFile file(PathOf(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-  }
-  QStringList Files() const { return QDir(directory.path()).entryList(QDir::Files, QDir::Name); }
-  void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {ChooseName(PathOf(name))}); }
-  void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {ChooseName(PathOf(name))}); }
+  void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
+  void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   // Presses OK; the text of the report.
   QString PressOk() {
     std::vector<BoxSeen> boxes;
     CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
     return boxes.size() == 1 ? boxes[0].text : QString();
   }
-
-  QTemporaryDir directory;
 };
 
 TEST_F(FileSelectionTest, EachFormStartsFromItsOwnNameAndCancelLeavesTheField) {
@@ -138,41 +111,6 @@ TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
   EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
   EXPECT_EQ(Read("Data.txt"), "keep");
   EXPECT_EQ(Read("data.txt"), "a\r\n");
-}
-
-// Names typed into the fields are matched: the exact name wins, else the one
-// file differing in case only, else the name as it stands.
-TEST_F(FileSelectionTest, TypedNamesAreMatchedToTheFilesThere) {
-  Write("Data.txt", "data\n");
-  Write("Twin", "twin 1\n");
-  Write("TWIN", "twin 2\n");
-  Write("stra\u00dfe.txt", "street\n");
-  struct Case {
-    const char* input;
-    const char* output;
-    const char* report;
-    const char* written;  // the file that then holds the conversion
-  } cases[] = {
-      {"data.txt", "out1", "Total Lines Processed = 1", "out1"},         // lower case: the one Data.txt
-      {"DATA.TXT", "OUT1", "Total Lines Processed = 1", "out1"},         // the output too
-      {"twin", "out2", "Can NOT Open Input File", nullptr},              // two files, none exact
-      {"Data.txt", "twin", "Total Lines Processed = 1", "twin"},         // a new output under the name typed
-      {"STRA\u1e9eE.TXT", "out3", "Total Lines Processed = 1", "out3"},  // capital sharp s: one letter
-      {"STRASSE.TXT", "out4", "Can NOT Open Input File", nullptr},       // "SS" is two letters, not "\u00df"
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    SetFieldText(ID_INPUT_FILE_NAME, PathOf(QString::fromUtf8(c.input)));
-    SetFieldText(ID_OUTPUT_FILE_NAME, PathOf(c.output));
-    EXPECT_EQ(PressOk(), c.report);
-    EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf(QString::fromUtf8(c.input))) << "the field keeps the name";
-    if (c.written) {
-      EXPECT_FALSE(Read(c.written).startsWith("<missing>"));
-    }
-  }
-  EXPECT_EQ(Read("Twin"), "twin 1\n");
-  EXPECT_EQ(Read("TWIN"), "twin 2\n");
-  EXPECT_EQ(Files(), QStringList({"Data.txt", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
 }
 
 // A path of 79 bytes whose capitals would take more: chosen, held and

@@ -2,18 +2,15 @@
 // its events (the box driver here runs on it); after a second a progress box owned by the main window shows how far it
 // has come, and Stop or Esc abandons it: no report, the old output unchanged,
 // no file left behind. A quick one shows no box.
-#include "MainWindowFixture.h"
+#include "ConversionFilesFixture.h"
 
 #include "ConversionProgressBox.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -53,17 +50,12 @@ class SlowFeeder {
   std::thread thread_;
 };
 
-class LongConversionTest : public MainWindowFixture {
+class LongConversionTest : public ConversionFilesFixture {
  protected:
   void SetUp() override {
     std::signal(SIGPIPE, SIG_IGN);  // the feeder outlives its reader
-    MainWindowFixture::SetUp();
-    ASSERT_TRUE(directory.isValid());
+    ConversionFilesFixture::SetUp();
   }
-  QString PathOf(const char* name) const { return QDir(directory.path()).filePath(name); }
-  QStringList Entries() const { return QDir(directory.path()).entryList(QDir::Files | QDir::System); }
-
-  QTemporaryDir directory;
 };
 
 // The progress box, once it shows the first bytes done.
@@ -76,11 +68,7 @@ bool IsProgressBoxWithBytes(QWidget* modal) {
 TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutAReport) {
   const QString fifo = PathOf("slow");
   ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
-  {
-    QFile old(PathOf("out"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old output");
-  }
+  Write("out", "old output");
   SetFieldText(ID_INPUT_FILE_NAME, fifo);
   SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
   SlowFeeder feeder(fifo);
@@ -110,18 +98,12 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   EXPECT_TRUE(announcedAsDialog);
   EXPECT_FALSE(mainEnabled) << "the main window takes no input meanwhile";
   EXPECT_TRUE(IsWindowEnabled(hwnd)) << "and again afterwards";
-  QFile out(PathOf("out"));
-  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-  EXPECT_EQ(out.readAll(), "old output");
-  EXPECT_EQ(Entries(), (QStringList{"out", "slow"})) << "no file left behind";
+  EXPECT_EQ(Read("out"), "old output");
+  EXPECT_EQ(Files(), (QStringList{"out", "slow"})) << "no file left behind";
 }
 
 TEST_F(LongConversionTest, QuickConversionShowsNoProgressBox) {
-  {
-    QFile in(PathOf("in"));
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write("one\ntwo\n");
-  }
+  Write("in", "one\ntwo\n");
   SetFieldText(ID_INPUT_FILE_NAME, PathOf("in"));
   SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
   std::vector<BoxSeen> boxes;

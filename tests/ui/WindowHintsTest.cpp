@@ -29,14 +29,13 @@ Frame FrameOf(QWidget* window) {
 
 // The hints written for the window manager, in the same terms.
 Frame HintedFrameOf(DWORD style) {
+  using namespace frame_hint;
   const FrameHints hints = FrameHintsOf(style);
-  constexpr unsigned kMinimize = 1u << 3, kMaximize = 1u << 4, kClose = 1u << 5, kResize = 1u << 1;
-  constexpr unsigned kDecorResize = 1u << 2, kDecorMinimize = 1u << 5, kDecorMaximize = 1u << 6;
-  EXPECT_EQ(bool(hints.functions & kMinimize), bool(hints.decorations & kDecorMinimize));
-  EXPECT_EQ(bool(hints.functions & kMaximize), bool(hints.decorations & kDecorMaximize));
-  EXPECT_EQ(bool(hints.functions & kResize), bool(hints.decorations & kDecorResize));
-  return {bool(hints.functions & kMinimize), bool(hints.functions & kMaximize), bool(hints.functions & kClose),
-          bool(hints.functions & kResize)};
+  EXPECT_EQ(bool(hints.functions & kFunctionMinimize), bool(hints.decorations & kDecorMinimize));
+  EXPECT_EQ(bool(hints.functions & kFunctionMaximize), bool(hints.decorations & kDecorMaximize));
+  EXPECT_EQ(bool(hints.functions & kFunctionResize), bool(hints.decorations & kDecorResizeHandle));
+  return {bool(hints.functions & kFunctionMinimize), bool(hints.functions & kFunctionMaximize),
+          bool(hints.functions & kFunctionClose), bool(hints.functions & kFunctionResize)};
 }
 
 using WindowHintsTest = MainWindowFixture;

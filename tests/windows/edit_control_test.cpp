@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,23 @@ class EditControlTest : public ActiveTestDialogFixture {
     GetWindowText(GetDlgItem(hDlg, id), text, sizeof text);
     return text;
   }
+  QImage Drawn(int id, const QString& text) {
+    Field(id)->clearFocus();
+    SetWindowText(GetDlgItem(hDlg, id), text.toUtf8().constData());
+    return Field(id)->grab().toImage();
+  }
+  // Whether each prefix of `unit` repeated fits the field, up to a few
+  // characters past the first that does not.
+  std::vector<bool> FitsByLength(int id, const QString& unit) {
+    auto* field = static_cast<EditControl*>(Field(id));
+    QString text;
+    while (field->fitsVisibleWidth(text)) text += unit;
+    text += unit;
+    std::vector<bool> fits;
+    for (qsizetype length = 1; length <= text.size(); ++length)
+      fits.push_back(field->fitsVisibleWidth(text.left(length)));
+    return fits;
+  }
 };
 
 // The field shows capitals; its text keeps the letters as typed or set, so a
@@ -43,13 +61,21 @@ TEST_F(EditControlTest, UpperCaseFieldShowsCapitalsButKeepsTheLettersAsGiven) {
     EXPECT_EQ(Text(UpperCaseFieldId), name);
     EXPECT_EQ(GetWindowTextLength(GetDlgItem(hDlg, UpperCaseFieldId)), static_cast<int>(std::strlen(name)));
   }
-  auto* field = static_cast<EditControl*>(Field(UpperCaseFieldId));
-  EXPECT_EQ(field->shownText(QStringLiteral("c:\\a\u0250\u00df.txt")), QStringLiteral("C:\\A\u2C6F\u00df.TXT"));
+  // Shown and measured letter for letter: "\u0250" as "\u2C6F", "\u00df" as itself.
+  const QString name = QStringLiteral("c:\\a\u0250\u00df.txt");
+  const QString capitals = QStringLiteral("C:\\A\u2C6F\u00df.TXT");
+  EXPECT_EQ(Drawn(UpperCaseFieldId, name), Drawn(UpperCaseFieldId, capitals));
+  EXPECT_EQ(FitsByLength(UpperCaseFieldId, name), FitsByLength(UpperCaseFieldId, capitals))
+      << "a name fits exactly as far as its capitals do";
+  EXPECT_EQ(FitsByLength(UpperCaseFieldId, name), FitsByLength(ScrollingFieldId, capitals))
+      << "as far as the capitals fit a field of the same size that shows letters as they are";
 
   Type(ScrollingFieldId, QStringLiteral("lower"));
   EXPECT_EQ(Text(ScrollingFieldId), "lower");
-  EXPECT_EQ(static_cast<EditControl*>(Field(ScrollingFieldId))->shownText("lower"), "lower")
+  EXPECT_NE(Drawn(ScrollingFieldId, "lower"), Drawn(ScrollingFieldId, "LOWER"))
       << "a field without ES_UPPERCASE shows the letters as they are";
+  EXPECT_NE(FitsByLength(ScrollingFieldId, "lower"), FitsByLength(ScrollingFieldId, "LOWER"))
+      << "and measures them as they are";
 }
 
 // What is drawn: a lower-case text looks exactly like its capitals.
