@@ -1,7 +1,7 @@
 // Names are matched to files without regard to letter case, component by
 // component; what matches nothing, or several entries and none exactly,
 // stays as it stands.
-#include "FileNameMatch.h"
+#include "conversion/FileNameMatch.h"
 
 #include <QDir>
 #include <QFile>

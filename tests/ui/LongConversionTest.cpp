@@ -4,7 +4,7 @@
 // no file left behind. A quick one shows no box.
 #include "ConversionFilesFixture.h"
 
-#include "ConversionProgressBox.h"
+#include "conversion/ConversionProgressBox.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>

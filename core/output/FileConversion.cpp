@@ -1,0 +1,47 @@
+#include "output/FileConversion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "system/FdIo.h"
+#include "output/OutputTarget.h"
+#include "stream/StreamConversion.h"
+
+int OpenInputFile(const char* name) {
+  if (name == nullptr) return -1;
+  UniqueFd input(::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (!input || ::fstat(input.get(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+  ::posix_fadvise(input.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return input.Release();
+}
+
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                       const ConversionOptions& options, std::string* kept_copy) {
+  UniqueFd input(input_fd);
+  OutputTarget output;
+  if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
+  // The output is flushed as soon as it is complete: its writing to the disk
+  // starts while the rest converts.
+  ConversionOptions stream_options = options;
+  stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
+  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  // Closed before the output takes the target's place, which may be this very file.
+  input.Close();
+  if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
+    outcome.status = ConversionStatus::CannotWriteOutput;
+    if (kept_copy != nullptr) *kept_copy = output.kept_copy();
+  }
+  return outcome;  // OutputTarget's destructor removes the temporary file on failure
+}
+
+ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                    const ConversionOptions& options, std::string* kept_copy) {
+  const int input_fd = OpenInputFile(input_name);
+  if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
+  return ConvertIntoNamedFile(input_fd, output_name, options, kept_copy);
+}
+
+std::int32_t ConvertFile(const char* input_name, const char* output_name) {
+  return ConvertNamedFiles(input_name, output_name).Result();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A sink that writes to a file descriptor on a second thread, so that the
+// kernel's copy into the page cache overlaps the conversion of the next block.
+// On two cores this took the conversion of 1 GiB of source text from 1.9 to
+// 1.15 times the time of `cat IN > OUT` (see bench/run-bench). Measured again
+// on 128 MiB of 28-byte lines: it costs 4 ms more processor time than writing
+// from the converting thread (89 against 85 ms, median of 7), and took the
+// wall time on a busy machine from 258 to 217 ms.
+//
+// Each buffer's bytes begin at the same offset within a page as their place
+// in the output file, so that the kernel copies them into the page cache
+// between equally aligned addresses. When the output had drifted a few bytes
+// from the input's page boundaries, as with long lines (few line ends a
+// block), that copy ran at half speed on the AMD machines measured: 128 MiB
+// of long lines took 96 ms of processor time to convert, 63 ms aligned (`cat`
+// 42). Short lines spread the drift over the page; there it made no difference.
+//
+// For a regular file the writing thread can also help the file system along:
+// - An output left in the page cache (standard output) gets each buffer's
+//   blocks reserved (fallocate(2), the file's size left alone) just before the
+//   buffer is written. The file system then maps the write onto blocks it
+//   already has instead of setting blocks aside page by page: on ext4,
+//   converting 128 MiB of 28-byte lines took 69 instead of 80 ms of processor
+//   time (`cat` 42; medians of 11). Reserving the whole output at once saved
+//   little more (64 against 65 ms) and would leave blocks past the end
+//   whenever the output came out shorter, so only what is written next is
+//   reserved. On tmpfs it made no difference.
+// - An output flushed to the disk as soon as it is complete (a named file)
+//   gets each buffer's writing to the disk started (sync_file_range(2)) just
+//   after it is written, so that the disk works while the rest converts and
+//   the flush at the end has less left to do: 128 MiB of 28-byte lines into
+//   a named file took 178 instead of 196 ms, 41-byte lines 171 instead of
+//   210 ms (`dd conv=fsync` 192 and 194; medians of 11 and 13), for about
+//   the same processor time. Reserved blocks would slow that flush down,
+//   which has to turn them into written ones (218 against 205 ms).
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "system/AlignedBuffer.h"
+#include "engine/ByteSink.h"
+
+class BackgroundWriter final : public ByteSink {
+ public:
+  // kBufferCount buffers of `capacity` bytes each: one being filled while
+  // the others wait for or are in write(2). With 4 rather than 2 or 3 the
+  // converter waited less when the kernel's writes stalled.
+  static constexpr int kBufferCount = 4;
+  // The help for a regular file not opened for appending (see above).
+  enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
+  BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone);
+  ~BackgroundWriter() override;
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  char* Reserve(std::size_t size) override;
+  void Commit(std::size_t size) override;
+  std::size_t Capacity() const override { return capacity_; }
+  bool Failed() const override;
+
+  // Writes out what is still buffered and stops the thread. True when every
+  // write succeeded.
+  bool Finish();
+
+ private:
+  struct Buffer {
+    AlignedBuffer bytes;
+    std::size_t start = 0;  // where the bytes begin: the output's offset within a page
+    std::size_t used = 0;
+    std::uint64_t offset = 0;  // where the bytes go in the output
+    char* Data() const { return bytes.get() + start; }
+  };
+
+  void HandOver();  // queues the buffer being filled, takes an empty one
+  void StartFilling(Buffer* buffer);
+  void WriteQueued();
+  bool WriteOut(const Buffer& buffer);
+
+  const int fd_;
+  const std::size_t capacity_;
+  std::vector<Buffer> buffers_;
+  Buffer* filling_ = nullptr;
+  std::uint64_t output_offset_ = 0;  // where the next committed byte goes in the output
+  FileHint hint_ = FileHint::kNone;  // used by the writing thread only, once it runs
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Buffer*> full_;   // guarded by mutex_
+  std::deque<Buffer*> empty_;  // guarded by mutex_
+  bool finishing_ = false;     // guarded by mutex_
+  bool failed_ = false;        // guarded by mutex_
+
+  std::thread writer_;
+};

@@ -1,0 +1,18 @@
+// The 32-bit result code of a conversion.
+
+#include <gtest/gtest.h>
+
+#include "engine/ConversionResult.h"
+
+namespace {
+
+TEST(ConversionOutcome, ResultKeepsFailuresApartFromHugeCounts) {
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotOpenInput, 5}.Result()), -1);
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotReadInput, 5}.Result()), -3);
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, 7}.Result()), 7);
+  // More lines than 32 bits hold: the largest count, never a negative code.
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, std::int64_t{1} << 32}.Result()),
+            2147483647);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The temporary file: no name (or a private one) until it is linked, and an
+// interrupt removes a named one, but never cuts a step that must be whole.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "system/InterruptCleanup.h"
+#include "ScratchFiles.h"
+#include "system/TemporaryFile.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+class TemporaryFileTest : public testing::TestWithParam<bool> {
+ protected:
+  bool named() const { return GetParam(); }
+  ScratchDir dir;
+};
+
+TEST_P(TemporaryFileTest, IsPrivateAndGoneUnlessLinked) {
+  TemporaryFile file;
+  ASSERT_TRUE(file.Create(dir.path(), 0600, named()));
+  EXPECT_EQ(file.has_name(), named());
+  EXPECT_EQ(dir.Entries().size(), named() ? 1u : 0u);
+  struct stat info {};
+  ASSERT_EQ(::fstat(file.fd(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  file.Discard();
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST_P(TemporaryFileTest, LinksToANameThatIsNotTaken) {
+  WriteFile(dir / "taken", "kept");
+  TemporaryFile file;
+  ASSERT_TRUE(file.Create(dir.path(), 0600, named()));
+  ASSERT_TRUE(::write(file.fd(), "new", 3) == 3);
+  EXPECT_FALSE(file.Link(dir / "taken"));
+  EXPECT_EQ(ReadFile(dir / "taken"), "kept");
+  ASSERT_TRUE(file.Link(dir / "final"));
+  file.Discard();
+  EXPECT_EQ(dir.Entries(), (Names{"final", "taken"}));
+  EXPECT_EQ(ReadFile(dir / "final"), "new");
+}
+
+// In a child process: the signal's wait status, after `work` ran there.
+template <typename Work>
+int StatusOfChild(Work work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    InstallInterruptCleanup();
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_P(TemporaryFileTest, AnInterruptRemovesItAndEndsTheProcess) {
+  const int status = StatusOfChild([&] {
+    TemporaryFile file;
+    if (!file.Create(dir.path(), 0600, named())) ::_exit(1);
+    ::raise(SIGTERM);
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, TemporaryFileTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+TEST(DeferInterruptsTest, LetsTheStepFinishThenEndsTheProcess) {
+  ScratchDir dir;
+  const int status = StatusOfChild([&] {
+    const DeferInterrupts whole_step;
+    ::raise(SIGINT);
+    WriteFile(dir / "finished", "");
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(dir.Entries(), (Names{"finished"}));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Runs a conversion on a worker thread while the calling (window) thread goes
+// on painting and answering the window manager. The owner window takes no
+// input meanwhile; after a second a progress box owned by it shows how far
+// the conversion has come, with a Stop button.
+
+#include "engine/ConversionResult.h"
+#include "stream/StreamConversion.h"
+#include "windows/windows.h"
+
+#include <functional>
+
+using WatchedJob = std::function<std::int32_t(const ConversionOptions& options)>;
+
+// The job's result; kResultStopped when the user stopped it. Without a thread
+// to be had, the job runs here, unwatched.
+std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job);
+
+// How long a conversion runs before its progress box appears.
+inline constexpr int kProgressBoxDelayMs = 1000;
