@@ -1,95 +1,99 @@
-// vesprel-convert INPUT OUTPUT: the line-end conversion for scripts and batch
-// use. "-" names standard input or standard output.
+// vesprel-convert: the line-end conversion for scripts and batch use. This
+// file holds the --help text and sends each form of the command to its own
+// file: INPUT OUTPUT to TwoNameForm, -i and --check to BatchRunner.
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "output/ConversionReports.h"
-#include "system/FdIo.h"
-#include "output/FileConversion.h"
+#include "BatchRunner.h"
+#include "CommandLine.h"
+#include "FailureReport.h"
+#include "NameList.h"
+#include "TwoNameForm.h"
 #include "system/InterruptCleanup.h"
-#include "stream/StreamConversion.h"
 
 namespace {
 
 constexpr int kExitUsage = 64;  // EX_USAGE
 
 constexpr const char kUsage[] =
-    "Usage: vesprel-convert INPUT OUTPUT\n"
+    "Usage: vesprel-convert [--] INPUT OUTPUT\n"
+    "       vesprel-convert -i|--check [-kq] [--force] [-j N] [--] FILE...\n"
+    "       vesprel-convert -i|--check [-kq] [--force] [-j N] --files0-from=F\n"
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "\"-\" as INPUT reads standard input; as OUTPUT, writes standard output (the\n"
-    "line count then goes to standard error).\n"
-    "Exit status: 0 done, 1 input not opened, 2 output not created, 3 read error,\n"
-    "4 write error, 64 usage error.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "line count then goes to standard error). OUTPUT is replaced safely: an\n"
+    "existing file keeps its content on any failure.\n"
+    "  -i, --in-place    convert each FILE into itself, safely as above; a file\n"
+    "                    that would not change is not written at all\n"
+    "      --check       write nothing: print the name of each FILE that would\n"
+    "                    change\n"
+    "      --force       also convert or check files that look binary (a NUL\n"
+    "                    byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
+    "                    which are skipped otherwise\n"
+    "  -k, --keep-date   a converted file keeps its modification time\n"
+    "  -q, --quiet       no line for each converted file, no note for a skipped one\n"
+    "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
+    "      --files0-from=F  take the FILE names from F, each ended by a NUL byte\n"
+    "                    (\"-\": standard input), as find -print0 writes them\n"
+    "      --            end of options: every later argument is a name, even\n"
+    "                    one that begins with \"-\"\n"
+    "      --help        show this text\n"
+    "      --version     show the version\n"
+    "Exit status: 0 done; 1 input not opened, 2 output not created, 3 read error,\n"
+    "4 write error (with -i: the highest met, after all files were done);\n"
+    "--check: 0 nothing would change, 1 some file would, 2 a file could not be\n"
+    "read; 64 usage error.\n";
 
-bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
-
-// `kept_copy` receives the name of the converted copy kept when writing over
-// the output in place failed part-way.
-ConversionOutcome Convert(const char* input_name, const char* output_name, std::string& kept_copy) {
-  const bool from_stdin = IsStandardStream(input_name);
-  if (!IsStandardStream(output_name)) {
-    return from_stdin ? ConvertIntoNamedFile(0, output_name, {}, &kept_copy)
-                      : ConvertNamedFiles(input_name, output_name, {}, &kept_copy);
-  }
-  // Standard output stays in the page cache: reserved blocks make that cheaper.
-  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
-  if (from_stdin) return ConvertStream(0, 1, options);
-  const UniqueFd input(OpenInputFile(input_name));
-  if (!input) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertStream(input.get(), 1, options);
-}
-
-int Report(const ConversionOutcome& outcome, bool count_to_stderr, const std::string& kept_copy) {
-  const int result = outcome.Result();
-  if (const char* failure = FailureReportText(result)) {
-    std::fprintf(stderr, "%s\n", failure);
-    if (!kept_copy.empty()) {
-      std::fprintf(stderr, "vesprel-convert: the converted text is kept in %s\n", kept_copy.c_str());
-    }
-    return -result;
-  }
-  std::FILE* stream = count_to_stderr ? stderr : stdout;
-  std::fprintf(stream, kReportLinesProcessedFormat, static_cast<long>(outcome.line_count));
-  std::fputc('\n', stream);
-  return std::fflush(stream) == 0 ? 0 : 4;
-}
-
-int UsageError(const char* problem) {
-  std::fprintf(stderr, "vesprel-convert: %s\n%s", problem, kUsage);
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "vesprel-convert: %s\n%s", problem.c_str(), kUsage);
   return kExitUsage;
+}
+
+int RunBatchForm(const CommandLine& line) {
+  std::vector<std::string> names = line.names;
+  if (line.files0_from) {
+    std::optional<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
+    if (!listed) {
+      const bool check = line.mode == CommandLine::Mode::kCheck;
+      PrintFailure(stderr, check ? -3 : -1, *line.files0_from, errno);
+      return check ? 2 : 1;
+    }
+    names = std::move(*listed);
+  }
+  BatchSettings settings;
+  settings.job = {.check = line.mode == CommandLine::Mode::kCheck, .force = line.force,
+                  .keep_date = line.keep_date};
+  settings.quiet = line.quiet;
+  settings.jobs = line.jobs;
+  return RunBatch(names, settings);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
+  const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+  if (!parsed.line) return UsageError(parsed.problem);
+  const CommandLine& line = *parsed.line;
+  switch (line.mode) {
+    case CommandLine::Mode::kHelp:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case CommandLine::Mode::kVersion:
+      std::puts("vesprel-convert " VESPREL_VERSION);
+      return 0;
+    default:
+      break;
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::puts("vesprel-convert " VESPREL_VERSION);
-    return 0;
-  }
-  int first = 1;
-  if (argc > 1 && std::string_view(argv[1]) == "--") first = 2;  // names that begin with "-"
-  if (first == 1) {
-    for (int i = 1; i < argc; ++i) {
-      if (argv[i][0] == '-' && argv[i][1] != '\0') return UsageError("unknown option");
-    }
-  }
-  if (argc - first != 2) return UsageError("needs an input and an output name");
-  const char* input_name = argv[first];
-  const char* output_name = argv[first + 1];
   // An interrupt removes a temporary file that has a name and never cuts
-  // the output's replacement in two.
+  // an output's replacement in two.
   InstallInterruptCleanup();
-  std::string kept_copy;
-  const ConversionOutcome outcome = Convert(input_name, output_name, kept_copy);
-  return Report(outcome, IsStandardStream(output_name), kept_copy);
+  if (line.mode == CommandLine::Mode::kTwoNames) {
+    return RunTwoNameForm(line.names[0].c_str(), line.names[1].c_str());
+  }
+  return RunBatchForm(line);
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "system/FdIo.h"
 
 namespace {
@@ -91,7 +93,9 @@ bool BackgroundWriter::Finish() {
     changed_.notify_all();
     writer_.join();
   }
-  return !Failed();
+  std::lock_guard lock(mutex_);
+  if (failed_) errno = write_error_;  // the writing thread's reason, for the caller's report
+  return !failed_;
 }
 
 // The second thread: writes full buffers in order and gives them back. After
@@ -106,7 +110,9 @@ void BackgroundWriter::WriteQueued() {
     const bool write_it = !failed_;
     lock.unlock();
     const bool written = !write_it || WriteOut(*buffer);
+    const int error = errno;
     lock.lock();
+    if (!written && !failed_) write_error_ = error;
     failed_ = failed_ || !written;
     buffer->used = 0;
     empty_.push_back(buffer);

@@ -64,7 +64,7 @@ class BackgroundWriter final : public ByteSink {
   bool Failed() const override;
 
   // Writes out what is still buffered and stops the thread. True when every
-  // write succeeded.
+  // write succeeded; otherwise errno holds the first failed write's reason.
   bool Finish();
 
  private:
@@ -94,6 +94,7 @@ class BackgroundWriter final : public ByteSink {
   std::deque<Buffer*> empty_;  // guarded by mutex_
   bool finishing_ = false;     // guarded by mutex_
   bool failed_ = false;        // guarded by mutex_
+  int write_error_ = 0;        // guarded by mutex_: errno of the first failed write
 
   std::thread writer_;
 };

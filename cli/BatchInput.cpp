@@ -1,0 +1,78 @@
+#include "BatchInput.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr std::size_t kSniffSize = 32 << 10;
+
+bool HasUnitMark(const unsigned char* bytes, std::size_t size) {
+  const auto starts_with = [&](std::initializer_list<unsigned char> mark) {
+    return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
+  };
+  // FF FE 00 00 (32-bit little-endian) begins with the 16-bit mark FF FE.
+  return starts_with({0xFF, 0xFE}) || starts_with({0xFE, 0xFF}) || starts_with({0x00, 0x00, 0xFE, 0xFF});
+}
+
+BatchInput Failed(int error) {
+  BatchInput input;
+  input.error = error;
+  return input;
+}
+
+BatchInput Special() {
+  BatchInput input;
+  input.kind = BatchInput::Kind::kSpecial;
+  return input;
+}
+
+// The kind of file `info` describes, or nothing when it is a regular file.
+std::optional<BatchInput> NotRegular(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) return Failed(EISDIR);
+  return Special();
+}
+
+}  // namespace
+
+BatchInput OpenBatchInput(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return Failed(errno);
+  if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
+
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  UniqueFd fd(::open(name.c_str(), kFlags | O_NOATIME));
+  // O_NOATIME is only for the file's owner (or root).
+  if (!fd && errno == EPERM) fd = UniqueFd(::open(name.c_str(), kFlags));
+  if (!fd) return Failed(errno);
+  if (::fstat(fd.get(), &info) != 0) return Failed(errno);
+  if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+  BatchInput input;
+  input.kind = BatchInput::Kind::kRegular;
+  input.fd = std::move(fd);
+  input.info = info;
+  return input;
+}
+
+Sniff SniffContent(int fd) {
+  const std::unique_ptr<unsigned char[]> head(new unsigned char[kSniffSize]);
+  std::size_t size = 0;
+  while (size < kSniffSize) {
+    const ssize_t got = PreadSome(fd, reinterpret_cast<char*>(head.get()) + size, kSniffSize - size,
+                                  static_cast<off_t>(size));
+    if (got < 0) return Sniff::kReadError;
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  if (HasUnitMark(head.get(), size)) return Sniff::kText;
+  return std::memchr(head.get(), 0, size) != nullptr ? Sniff::kBinary : Sniff::kText;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Opening one of the files named to -i or --check, and telling a binary file
+// from text.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "system/FdIo.h"
+
+struct BatchInput {
+  enum class Kind { kRegular, kSpecial, kFailed };
+  Kind kind = Kind::kFailed;
+  int error = 0;  // kFailed: why (EISDIR for a directory)
+  UniqueFd fd;    // kRegular: open for reading, at its start
+  struct stat info {};
+};
+
+// Opens `name` for reading. A FIFO, device or socket is reported as kSpecial
+// without being opened where the name already shows it, and opened without
+// waiting (O_NONBLOCK) where it is swapped in meanwhile. The file's access
+// time is left alone where the system lets this user (O_NOATIME).
+[[nodiscard]] BatchInput OpenBatchInput(const std::string& name);
+
+enum class Sniff { kText, kBinary, kReadError };
+
+// Binary: a NUL byte in the first 32 KiB, without a 16- or 32-bit
+// byte-order mark at the start (text in such units is full of NUL bytes).
+// Reads with pread, leaving the file offset at the start.
+[[nodiscard]] Sniff SniffContent(int fd);

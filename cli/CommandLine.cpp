@@ -1,0 +1,139 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr unsigned kMaxJobs = 1024;
+
+std::optional<unsigned> JobCount(std::string_view text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > kMaxJobs) {
+    return std::nullopt;
+  }
+  return jobs;
+}
+
+class Parser {
+ public:
+  Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  ParsedCommandLine Parse() {
+    bool options_ended = false;
+    for (index_ = 1; index_ < argc_ && problem_.empty(); ++index_) {
+      const std::string_view argument = argv_[index_];
+      if (options_ended || argument == "-" || argument.empty() || argument[0] != '-') {
+        line_.names.emplace_back(argument);
+      } else if (argument == "--") {
+        options_ended = true;
+      } else if (argument.starts_with("--")) {
+        LongOption(argument);
+      } else {
+        ShortOptions(argument.substr(1));
+      }
+    }
+    if (problem_.empty()) Check(argc_ - 1);
+    if (!problem_.empty()) return {std::nullopt, problem_};
+    return {line_, {}};
+  }
+
+ private:
+  void LongOption(std::string_view option) {
+    const std::size_t equals = option.find('=');
+    const std::string_view name = option.substr(0, equals);
+    const std::optional<std::string_view> value =
+        equals == std::string_view::npos ? std::nullopt : std::optional(option.substr(equals + 1));
+    if (name == "--files0-from" || name == "--jobs") {
+      const std::optional<std::string_view> given = value ? value : NextArgument();
+      if (!given) return Fail(std::string(name) + " needs a value");
+      if (name == "--jobs") return Jobs(*given);
+      line_.files0_from = std::string(*given);
+      return;
+    }
+    if (value) return Fail("unknown option " + std::string(option));
+    if (name == "--help") return SetMode(CommandLine::Mode::kHelp);
+    if (name == "--version") return SetMode(CommandLine::Mode::kVersion);
+    if (name == "--in-place") return SetMode(CommandLine::Mode::kInPlace);
+    if (name == "--check") return SetMode(CommandLine::Mode::kCheck);
+    if (name == "--force") return void(line_.force = true);
+    if (name == "--keep-date") return void(line_.keep_date = true);
+    if (name == "--quiet") return void(line_.quiet = true);
+    Fail("unknown option " + std::string(option));
+  }
+
+  void ShortOptions(std::string_view letters) {
+    for (std::size_t i = 0; i < letters.size() && problem_.empty(); ++i) {
+      switch (letters[i]) {
+        case 'i':
+          SetMode(CommandLine::Mode::kInPlace);
+          break;
+        case 'k':
+          line_.keep_date = true;
+          break;
+        case 'q':
+          line_.quiet = true;
+          break;
+        case 'j': {
+          const std::optional<std::string_view> count =
+              i + 1 < letters.size() ? std::optional(letters.substr(i + 1)) : NextArgument();
+          if (!count) return Fail("-j needs a number");
+          return Jobs(*count);
+        }
+        default:
+          return Fail("unknown option -" + std::string(1, letters[i]));
+      }
+    }
+  }
+
+  std::optional<std::string_view> NextArgument() {
+    if (index_ + 1 >= argc_) return std::nullopt;
+    return std::string_view(argv_[++index_]);
+  }
+
+  void Jobs(std::string_view text) {
+    const std::optional<unsigned> jobs = JobCount(text);
+    if (!jobs) return Fail("-j needs a number from 1 to " + std::to_string(kMaxJobs));
+    line_.jobs = *jobs;
+  }
+
+  void SetMode(CommandLine::Mode mode) {
+    if (mode_set_ && line_.mode != mode) return Fail("-i, --check, --help and --version exclude each other");
+    line_.mode = mode;
+    mode_set_ = true;
+  }
+
+  void Check(int argument_count) {
+    using Mode = CommandLine::Mode;
+    const bool batch = line_.mode == Mode::kInPlace || line_.mode == Mode::kCheck;
+    if (line_.mode == Mode::kHelp || line_.mode == Mode::kVersion) {
+      if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
+    } else if (!batch) {
+      if (line_.force || line_.keep_date || line_.quiet || line_.jobs != 0 || line_.files0_from) {
+        Fail("--force, -k, -q, -j and --files0-from go with -i or --check");
+      } else if (line_.names.size() != 2) {
+        Fail("needs an input and an output name");
+      }
+    } else if (line_.files0_from && !line_.names.empty()) {
+      Fail("file names and --files0-from exclude each other");
+    } else if (!line_.files0_from && line_.names.empty()) {
+      Fail("needs the names of the files");
+    } else if (line_.mode == Mode::kCheck && line_.keep_date) {
+      Fail("-k goes with -i");
+    }
+  }
+
+  void Fail(std::string problem) { problem_ = std::move(problem); }
+
+  int argc_;
+  char** argv_;
+  int index_ = 1;
+  CommandLine line_;
+  bool mode_set_ = false;
+  std::string problem_;
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) { return Parser(argc, argv).Parse(); }

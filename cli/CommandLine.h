@@ -1,0 +1,26 @@
+#pragma once
+// What vesprel-convert was asked to do, read from its arguments.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  enum class Mode { kHelp, kVersion, kTwoNames, kInPlace, kCheck };
+  Mode mode = Mode::kTwoNames;
+  std::vector<std::string> names;  // INPUT OUTPUT, or the files for -i and --check
+  std::optional<std::string> files0_from;  // --files0-from=F: more names, NUL-separated
+  bool force = false;      // convert or check files that look binary too
+  bool keep_date = false;  // a converted file keeps its times
+  bool quiet = false;      // no line for each converted file, no note for a skipped one
+  unsigned jobs = 0;       // files converted at once; 0: one for each processor
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> line;
+  std::string problem;  // what is wrong when there is no line
+};
+
+// Options may stand anywhere before "--"; after it every argument is a name.
+// Short options may be joined ("-ikq"); -j takes its number joined or next.
+[[nodiscard]] ParsedCommandLine ParseCommandLine(int argc, char** argv);

@@ -1,0 +1,16 @@
+#pragma once
+// How vesprel-convert tells of a file it could not convert: the report text
+// the window shows, then a line naming the file and the system's reason, as
+//   Can NOT Open Input File
+//   vesprel-convert: cannot open 'x.txt': No such file or directory
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Prints both lines for the result -1 .. -4 about `name` on `stream`;
+// `error` 0 leaves the reason out (the system gave none).
+void PrintFailure(std::FILE* stream, std::int32_t result, const std::string& name, int error);
+
+// The one-line note with the program's name: "vesprel-convert: <text>".
+void PrintNote(std::FILE* stream, const std::string& text);
