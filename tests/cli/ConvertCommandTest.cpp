@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
-const std::string kUsageLine = "Usage: vesprel-convert INPUT OUTPUT\n";
+const std::string kUsageLine = "Usage: vesprel-convert [--] INPUT OUTPUT\n";
 
 class ConvertCommandTest : public testing::Test {
  protected:
@@ -55,11 +55,23 @@ TEST_P(CommandFailureTest, PrintsTheReportOnStandardErrorAndExitsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     ConvertCommand, CommandFailureTest,
     testing::Values(
-        CommandFailure{"MissingInput", "missing.txt out.txt", 1, "Can NOT Open Input File"},
-        CommandFailure{"DirectoryAsInput", ". out.txt", 1, "Can NOT Open Input File"},
-        CommandFailure{"MissingDirectory", "in.txt none/out.txt", 2, "Can NOT Create Output File"},
-        CommandFailure{"DiskFull", "in.txt /dev/full", 4, "Can NOT Write Output File"},
-        CommandFailure{"MissingInputToStdout", "missing.txt -", 1, "Can NOT Open Input File"}),
+        CommandFailure{"MissingInput", "missing.txt out.txt", 1,
+                       "Can NOT Open Input File\n"
+                       "vesprel-convert: cannot open 'missing.txt': No such file or directory"},
+        CommandFailure{"DirectoryAsInput", ". out.txt", 1,
+                       "Can NOT Open Input File\nvesprel-convert: cannot open '.': Is a directory"},
+        CommandFailure{"MissingDirectory", "in.txt none/out.txt", 2,
+                       "Can NOT Create Output File\n"
+                       "vesprel-convert: cannot create 'none/out.txt': No such file or directory"},
+        CommandFailure{"DiskFull", "in.txt /dev/full", 4,
+                       "Can NOT Write Output File\n"
+                       "vesprel-convert: cannot write '/dev/full': No space left on device"},
+        CommandFailure{"DiskFullOnStdout", "in.txt - >/dev/full", 4,
+                       "Can NOT Write Output File\n"
+                       "vesprel-convert: cannot write 'standard output': No space left on device"},
+        CommandFailure{"MissingInputToStdout", "missing.txt -", 1,
+                       "Can NOT Open Input File\n"
+                       "vesprel-convert: cannot open 'missing.txt': No such file or directory"}),
     [](const testing::TestParamInfo<CommandFailure>& info) { return info.param.what; });
 
 TEST_F(ConvertCommandTest, RejectsAWrongCallWithUsageAndExit64) {
