@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -151,6 +153,8 @@ class Batch {
       }
     }
     for (std::thread& worker : workers_) worker.join();
+    // Lines lost on the way out (a full disk, a closed pipe) are a failure too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return std::max(reporter.ExitStatus(), settings_.job.check ? 2 : 4);
     return reporter.ExitStatus();
   }
 
@@ -171,7 +175,19 @@ class Batch {
     for (;;) {
       const std::size_t index = next_.fetch_add(1);
       if (index >= names_.size()) return;
-      board_.Post(index, RunFileJob(names_[index], settings_.job));
+      board_.Post(index, RunFileJobOrFail(names_[index]));
+    }
+  }
+
+  // A file that finds no memory for its conversion fails alone.
+  FileVerdict RunFileJobOrFail(const std::string& name) {
+    try {
+      return RunFileJob(name, settings_.job);
+    } catch (const std::bad_alloc&) {
+      FileVerdict verdict;
+      verdict.failure = settings_.job.check ? -3 : -4;
+      verdict.error = ENOMEM;
+      return verdict;
     }
   }
 
