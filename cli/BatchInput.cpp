@@ -4,21 +4,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <optional>
+
+#include "UnitMark.h"
 
 namespace {
 
 constexpr std::size_t kSniffSize = 32 << 10;
-
-bool HasUnitMark(const unsigned char* bytes, std::size_t size) {
-  const auto starts_with = [&](std::initializer_list<unsigned char> mark) {
-    return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
-  };
-  // FF FE 00 00 (32-bit little-endian) begins with the 16-bit mark FF FE.
-  return starts_with({0xFF, 0xFE}) || starts_with({0xFE, 0xFF}) || starts_with({0x00, 0x00, 0xFE, 0xFF});
-}
 
 BatchInput Failed(int error) {
   BatchInput input;
@@ -73,6 +66,6 @@ Sniff SniffContent(int fd) {
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
-  if (HasUnitMark(head.get(), size)) return Sniff::kText;
+  if (StartsWithUnitMark(reinterpret_cast<const char*>(head.get()), size)) return Sniff::kText;
   return std::memchr(head.get(), 0, size) != nullptr ? Sniff::kBinary : Sniff::kText;
 }

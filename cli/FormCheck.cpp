@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "ByteFormScan.h"
+#include "UnitMark.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
@@ -22,6 +24,7 @@ namespace {
 // tenth more than on the 1 MiB blocks of a conversion.
 constexpr std::size_t kCheckBlockSize = 64 << 10;
 constexpr std::size_t kCompareChunk = 256 << 10;
+constexpr std::size_t kScanChunk = 256 << 10;
 
 enum class Comparison { kSame, kDiffers, kReadError };
 
@@ -74,9 +77,8 @@ void BlockBrokenPipeSignal() {
   ::pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
 }
 
-}  // namespace
-
-FormCheck CheckForm(int input_fd) {
+// Text in 16- or 32-bit units: compared with the core's conversion itself.
+FormCheck CheckThroughCore(int input_fd) {
   const off_t start = ::lseek(input_fd, 0, SEEK_CUR);
   int ends[2];
   if (start < 0 || ::pipe2(ends, O_CLOEXEC) != 0) return {Form::kReadError, errno};
@@ -117,4 +119,24 @@ FormCheck CheckForm(int input_fd) {
     return {Form::kWouldChange, 0};
   }
   return {Form::kInForm, 0};
+}
+
+}  // namespace
+
+// Text in bytes: scanned (see ByteFormScan.h), unless it begins with the mark
+// of text in larger units.
+FormCheck CheckForm(int input_fd) {
+  const off_t start = ::lseek(input_fd, 0, SEEK_CUR);
+  const std::unique_ptr<char[]> chunk(new char[kScanChunk]);
+  ByteFormScan scan;
+  for (bool first = true;; first = false) {
+    const ssize_t got = ReadSome(input_fd, chunk.get(), kScanChunk);
+    if (got < 0 || start < 0) return {Form::kReadError, errno};
+    if (first && StartsWithUnitMark(chunk.get(), static_cast<std::size_t>(got))) {
+      if (::lseek(input_fd, start, SEEK_SET) != start) return {Form::kReadError, errno};
+      return CheckThroughCore(input_fd);
+    }
+    if (got == 0) return {scan.Finish() ? Form::kInForm : Form::kWouldChange, 0};
+    if (!scan.Feed(chunk.get(), static_cast<std::size_t>(got))) return {Form::kWouldChange, 0};
+  }
 }

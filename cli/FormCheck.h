@@ -1,9 +1,10 @@
 #pragma once
-// Would converting a file change it? Decided by converting it through the
-// core, exactly as -i would, and comparing what comes out with the file's
-// own bytes; nothing is written anywhere. Whatever the core converts and
-// however (bytes, or 16- and 32-bit units chosen by a byte-order mark),
-// the answer follows it.
+// Would converting a file change it? Nothing is written anywhere. Text in
+// bytes is scanned for what the conversion would change (ByteFormScan);
+// text that begins with the byte-order mark of 16- or 32-bit units is
+// converted through the core, exactly as -i would, and what comes out is
+// compared with the file's own bytes, so that the answer follows whatever
+// the core does with such text.
 
 enum class Form { kInForm, kWouldChange, kReadError };
 

@@ -241,13 +241,13 @@ TEST_F(BatchCommandTest, HelpDescribesTheBatchFormsAndTheEndOfOptions) {
   }
 }
 
-// Random text of every kind of line end, blanks and lengths, some of it
-// already in form and some past the check's blocks, on as many threads as
+// Random text of every kind of line end, blanks, NUL bytes and lengths, some
+// of it already in form and some past the check's reads, on as many threads as
 // asked: each file comes out as the byte-at-a-time rules say, as converting
 // it alone gives, and the lines printed keep the order given.
 TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
   std::mt19937 random(20261217);
-  const std::string alphabet = "ab \t\r\n\r\n\f\v{};";
+  const std::string alphabet("ab \t\r\n\r\n\f\v{};\0", 14);
   std::vector<std::string> names, contents;
   for (int i = 0; i < 48; ++i) {
     const std::size_t size = i % 8 == 7 ? 150000 + random() % 200000 : random() % 3000;
@@ -267,8 +267,8 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
       expected_out += names[i] + ": Total Lines Processed = " + std::to_string(model.line_count) + "\n";
     }
   }
-  const ShellResult check = Run("--check -j 3" + arguments);
-  const ShellResult batch = Run("-i -j 5" + arguments);
+  const ShellResult check = Run("--check --force -j 3" + arguments);
+  const ShellResult batch = Run("-i --force -j 5" + arguments);
   EXPECT_EQ(batch.exit_code, 0) << batch.err;
   EXPECT_EQ(batch.out, expected_out);
   std::string expected_check;
