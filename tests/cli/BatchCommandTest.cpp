@@ -138,13 +138,26 @@ TEST_F(BatchCommandTest, ForceTakesBinaryFilesToo) {
   EXPECT_EQ(ReadFile(dir / "binary.dat"), std::string("PK\3\4\0\0\r\n", 8));
 }
 
-TEST_F(BatchCommandTest, TextInSixteenBitUnitsIsNotTakenForBinary) {
-  for (const char* mark : {"\xFF\xFE", "\xFE\xFF", "\xFF\xFE\0\0", "\0\0\xFE\xFF"}) {
-    WriteFile(dir / "units.txt", std::string(mark, mark[0] == '\0' || mark[2] == '\0' ? 4 : 2) +
-                                     std::string("a\0\n\0", 4));
-    const ShellResult result = Run("--check units.txt");
-    EXPECT_EQ(result.err.find("binary"), std::string::npos) << result.err;
-    EXPECT_NE(result.exit_code, 2);
+// Text behind a 16- or 32-bit byte-order mark is never taken for binary,
+// and --check and -i agree with what the two-name form makes of it, however
+// the core converts such text.
+TEST_F(BatchCommandTest, TextInLargerUnitsIsCheckedAsTheCoreConvertsIt) {
+  const std::string marks[] = {"\xFF\xFE", "\xFE\xFF", std::string("\xFF\xFE\0\0", 4), std::string("\0\0\xFE\xFF", 4)};
+  const std::string bodies[] = {std::string("a\0\r\0\n\0", 6), std::string("\0a\0\r\0\n", 6), "a\r\n",
+                                std::string("a\0 \0\n\0", 6)};
+  for (const std::string& mark : marks) {
+    for (const std::string& body : bodies) {
+      const std::string text = mark + body;
+      WriteFile(dir / "units.txt", text);
+      ASSERT_EQ(Run("units.txt alone.txt").exit_code, 0);
+      const std::string alone = ReadFile(dir / "alone.txt");
+      const ShellResult check = Run("--check units.txt");
+      EXPECT_EQ(check.err, "") << testing::PrintToString(text);
+      EXPECT_EQ(check.out, alone != text ? "units.txt\n" : "") << testing::PrintToString(text);
+      EXPECT_EQ(check.exit_code, alone != text ? 1 : 0);
+      EXPECT_EQ(Run("-i -q units.txt").exit_code, 0);
+      EXPECT_EQ(ReadFile(dir / "units.txt"), alone) << testing::PrintToString(text);
+    }
   }
 }
 
