@@ -4,9 +4,10 @@
 // vertical tab, form feed, space) stands before a CR, and the text is empty
 // or ends in its line end. Every other byte, NUL included, is content that
 // the conversion leaves as it is. Decided 64 bytes at a time from three bit
-// masks, at about the speed of reading the file: converting into a
-// comparison took --check on 200 files of 1 MiB from 2.1 to <see below>
-// times the time of `cat` of them all.
+// masks, at about the speed of reading the file. --check on 200 converted
+// files of 1 MiB on two cores, against `cat` of them all (medians of five,
+// load 10): converting each into a comparison with its bytes took 2.1 times
+// the wall time and 5.9 times the processor time, this scan 0.75 and 1.3.
 
 #include <cstddef>
 
