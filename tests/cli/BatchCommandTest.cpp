@@ -302,7 +302,9 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
 // is held back for a second and a half (strace) to make the run that long.
 TEST_F(BatchCommandTest, ShowsAndErasesAProgressLineOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
-  const std::string traced = "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=1500000:when=1 " + kConvert;
+  // The leak checker of a sanitizer build cannot work under strace.
+  const std::string traced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                             "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=1500000:when=1 " + kConvert;
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " -i -q lf.txt 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 0) << result.out;
