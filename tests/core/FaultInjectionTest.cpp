@@ -50,7 +50,7 @@ TEST_F(FaultInjectionTest, AReadErrorPartWayIsReportedAndKeepsTheOldOutput) {
                                       " -e trace=read -e inject=read:error=EIO:when=2 " + kConvert + " " + in +
                                       " " + out);
   EXPECT_EQ(result.exit_code, 3);
-  EXPECT_EQ(result.err, "Can NOT Read Input File\n");
+  EXPECT_EQ(result.err, "Can NOT Read Input File\nvesprel-convert: cannot read '" + in + "': Input/output error\n");
   EXPECT_EQ(ReadFile(out), "kept");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
 }
@@ -147,8 +147,10 @@ TEST_P(InPlaceFailureTest, LosesNothing) {
   EXPECT_EQ(result.exit_code, GetParam().exit_code);
   Names copies = dir.Entries();
   for (const char* name : {"in.txt", "out.txt", "other.txt"}) copies.erase(name);
+  // The report, then the file and the system's reason.
+  const std::string report = "Can NOT Write Output File\nvesprel-convert: cannot write '" + out + "': ";
   if (!GetParam().target_damaged) {
-    EXPECT_EQ(result.err, "Can NOT Write Output File\n");
+    EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
     EXPECT_EQ(ReadFile(out), "kept");
     EXPECT_TRUE(copies.empty());
     return;
@@ -161,8 +163,8 @@ TEST_P(InPlaceFailureTest, LosesNothing) {
   ASSERT_EQ(::stat(kept.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   if (GetParam().exit_code == 4) {
-    EXPECT_EQ(result.err,
-              "Can NOT Write Output File\nvesprel-convert: the converted text is kept in " + kept + "\n");
+    EXPECT_EQ(result.err.rfind(report, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("\nvesprel-convert: the converted text is kept in " + kept + "\n")) << result.err;
   }
 }
 
@@ -232,7 +234,7 @@ TEST_F(FaultInjectionTest, AFileSizeLimitIsAWriteErrorAndKeepsTheOldOutput) {
   const ShellResult result =
       RunShell("ulimit -f 8; trap '' XFSZ; exec " + kConvert + " " + in + " " + out);
   EXPECT_EQ(result.exit_code, 4);
-  EXPECT_EQ(result.err, "Can NOT Write Output File\n");
+  EXPECT_EQ(result.err, "Can NOT Write Output File\nvesprel-convert: cannot write '" + out + "': File too large\n");
   EXPECT_EQ(ReadFile(out), "kept");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
 }
