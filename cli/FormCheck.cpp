@@ -18,10 +18,10 @@
 
 namespace {
 
-// Small blocks, so that a file that differs early stops early: the
-// converter runs ahead of the comparison by the pipe and the writer's
-// buffers, a few blocks. On 64 KiB blocks a file in form costs about a
-// tenth more than on the 1 MiB blocks of a conversion.
+// Small blocks, so that text that differs early stops early: the converter
+// runs ahead of the comparison only by the pipe and the writer's buffers, a
+// few blocks. (Larger blocks convert a little faster, LineEndConverter.h;
+// only text in 16- or 32-bit units takes this way.)
 constexpr std::size_t kCheckBlockSize = 64 << 10;
 constexpr std::size_t kCompareChunk = 256 << 10;
 constexpr std::size_t kScanChunk = 256 << 10;
@@ -127,11 +127,12 @@ FormCheck CheckThroughCore(int input_fd) {
 // of text in larger units.
 FormCheck CheckForm(int input_fd) {
   const off_t start = ::lseek(input_fd, 0, SEEK_CUR);
+  if (start < 0) return {Form::kReadError, errno};
   const std::unique_ptr<char[]> chunk(new char[kScanChunk]);
   ByteFormScan scan;
   for (bool first = true;; first = false) {
     const ssize_t got = ReadSome(input_fd, chunk.get(), kScanChunk);
-    if (got < 0 || start < 0) return {Form::kReadError, errno};
+    if (got < 0) return {Form::kReadError, errno};
     if (first && StartsWithUnitMark(chunk.get(), static_cast<std::size_t>(got))) {
       if (::lseek(input_fd, start, SEEK_SET) != start) return {Form::kReadError, errno};
       return CheckThroughCore(input_fd);
