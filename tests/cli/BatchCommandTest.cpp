@@ -298,7 +298,7 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
 }
 
 // On a terminal a run that lasts over a second shows its progress on
-// standard error and erases it at the end. The flush of the converted file
+// standard error and erases it at the end; elsewhere it shows nothing. The flush of the converted file
 // is held back for a second and a half (strace) to make the run that long.
 TEST_F(BatchCommandTest, ShowsAndErasesAProgressLineOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
@@ -308,9 +308,16 @@ TEST_F(BatchCommandTest, ShowsAndErasesAProgressLineOnATerminal) {
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " -i -q lf.txt 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 0) << result.out;
-  EXPECT_NE(result.out.find("\r\033[Kvesprel-convert: 0 of 1 files"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\r\033[Kvesprel-convert: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(" of 1 files, "), std::string::npos) << result.out;
   EXPECT_TRUE(result.out.ends_with("\r\033[K")) << "not erased at the end: " << result.out;
   EXPECT_EQ(ReadFile(dir / "lf.txt"), "int a;\r\n  b();\r\n");
+
+  // As long a run into a file shows nothing.
+  const ShellResult into_file = RunShell("cd " + dir.path() + " && " + traced + " -i -q lone-cr.txt");
+  EXPECT_EQ(into_file.exit_code, 0);
+  EXPECT_EQ(into_file.err, "");
+  EXPECT_EQ(ReadFile(dir / "lone-cr.txt"), "a\r\nb\r\n");
 }
 
 }  // namespace
