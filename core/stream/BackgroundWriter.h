@@ -48,9 +48,14 @@
 class BackgroundWriter final : public ByteSink {
  public:
   // kBufferCount buffers of `capacity` bytes each: one being filled while
-  // the others wait for or are in write(2). With 4 rather than 2 or 3 the
-  // converter waited less when the kernel's writes stalled.
-  static constexpr int kBufferCount = 4;
+  // the other waits for or is in write(2). Two rather than four (which let
+  // the converter run further ahead when the kernel's writes stalled) took
+  // `vesprel-convert IN - > OUT` from 1.76 to 1.65 times the processor time
+  // of `cat` on 128 MiB of 28-byte lines, 1.40 to 1.26 on long lines, and
+  // its wall time down as well (medians of 21 interleaved rounds on a busy
+  // two-core machine): half the pages to fault in, and the kernel copies
+  // from a buffer written just before.
+  static constexpr int kBufferCount = 2;
   // The help for a regular file not opened for appending (see above).
   enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
   BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone);
