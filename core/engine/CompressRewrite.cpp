@@ -6,20 +6,68 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Included before the instruction set is widened below: their inline
 // functions are shared with other files, so they must stay built for any
 // processor.
 #include "engine/BlankScan.h"
+#include "engine/LineEndMask.h"
 #include "engine/PieceRewrite.h"
 
+// The processor's bits and the system's saving of the 512-bit registers:
+// the compiler's run-time check looks at both. (AVX-512 comes with AVX2.)
 bool ProcessorHasAvx512Vbmi2() {
-  // The processor's bits and the system's saving of the 512-bit registers:
-  // the compiler's run-time check looks at both.
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  return has;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && ProcessorHasAvx2();
+}
+
+namespace {
+
+// One block that takes each of the loop's paths: chunks to copy as they are
+// (CR LF lines), to compress once (CR LF lines with trailing blanks), to
+// spread (LF, lone CR, CR LF split between chunks), and blank runs longer
+// than a chunk, dropped or kept.
+std::string SampleBlock() {
+  std::string sample;
+  for (int i = 0; i < 40; ++i) sample += "xy\r\n";
+  for (int i = 0; i < 30; ++i) sample += "xy \t\r\n";
+  const char alphabet[] = "ab \t\v\f\r\n\0\x85";
+  std::uint32_t state = 1;
+  for (int i = 0; i < 300; ++i) {
+    state = state * 1103515245 + 12345;
+    sample += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+  }
+  sample += std::string(150, ' ') + "z" + std::string(150, '\t') + "\n" + std::string(70, ' ');
+  return sample;
+}
+
+// The loop, tried once on the sample, gives what the rewrite of whole pieces
+// gives. The loop's arithmetic is tested on every processor through a plain
+// C++ stand-in of its vector operations; this checks the instructions
+// themselves wherever it is about to run, and leaves the loop unused should
+// they ever disagree.
+bool AgreesWithThePieceRewrite() {
+  std::string in = SampleBlock();
+  const std::size_t size = in.size();
+  in.append(128, ' ');
+  std::vector<char> ours(2 * size + 256), theirs(2 * size + 256);
+  PieceRewriteCounts our_counts, their_counts;
+  const char* const our_end = RewriteByCompress(in.data(), size, ours.data(), our_counts);
+  const char* const their_end = RewritePieces(in.data(), size, theirs.data(), their_counts);
+  const std::string our_output(ours.data(), static_cast<std::size_t>(our_end - ours.data()));
+  const std::string their_output(theirs.data(), static_cast<std::size_t>(their_end - theirs.data()));
+  return our_output == their_output && our_counts.line_ends == their_counts.line_ends &&
+         our_counts.lone_ends == their_counts.lone_ends;
+}
+
+}  // namespace
+
+bool CanRewriteByCompress() {
+  static const bool can = ProcessorHasAvx512Vbmi2() && AgreesWithThePieceRewrite();
+  return can;
 }
 
 // Everything from here to the end is built for AVX-512 VBMI2 and BMI2, the

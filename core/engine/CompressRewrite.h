@@ -14,9 +14,11 @@
 #if defined(__x86_64__)
 // True when the processor and the system give the instructions the loop uses.
 bool ProcessorHasAvx512Vbmi2();
+// True when they do and the loop, tried once on a sample block, gives what
+// RewritePieces gives: the converter uses it only then.
+bool CanRewriteByCompress();
 
 // Converts the `size` (> 0) bytes at `in` into `out` and returns the end of
-// what it wrote, as RewritePieces does. Call only where
-// ProcessorHasAvx512Vbmi2().
+// what it wrote, as RewritePieces does. Call only where CanRewriteByCompress().
 char* RewriteByCompress(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts);
 #endif

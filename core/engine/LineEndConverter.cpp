@@ -197,7 +197,7 @@ bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, By
   if (widest && ProcessorHasAvx2()) {
     const bool rewrite = loop_ == Loop::kPieceRewrite || loop_ == Loop::kCompressRewrite || rewrite_pieces_;
     if (!rewrite) return ConvertLinesAvx2(begin, end, out);
-    const bool compress = loop_ != Loop::kPieceRewrite && ProcessorHasAvx512Vbmi2();
+    const bool compress = loop_ != Loop::kPieceRewrite && CanRewriteByCompress();
     return RewriteBlock(begin, end, out, compress ? RewriteByCompress : RewritePieces);
   }
   if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
@@ -235,7 +235,7 @@ bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink
 void LineEndConverter::ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends) {
   if (line_ends == 0) return;
 #if defined(__x86_64__)
-  if (ProcessorHasAvx512Vbmi2()) {
+  if (CanRewriteByCompress()) {
     rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kLongLine > bytes;
     return;
   }

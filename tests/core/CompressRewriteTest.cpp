@@ -42,6 +42,7 @@ TEST(CompressRewrite, RunsWithAvx512WhereTheProcessorHasIt) {
   if (!ProcessorHasAvx512Vbmi2()) {
     GTEST_SKIP() << "this processor has no AVX-512 VBMI2: only the plain C++ build of the loop was checked";
   }
+  EXPECT_TRUE(CanRewriteByCompress()) << "the loop disagreed with the rewrite of whole pieces on its sample block";
   ExpectLikeTheModel("a \r\nb\rc\n\t\n", "a short block");
 #else
   GTEST_SKIP() << "not x86-64";
