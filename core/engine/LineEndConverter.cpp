@@ -111,18 +111,8 @@ ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* e
 // So the only branches on the data are rare ones (a line over 64 bytes, a
 // piece with more line ends than the list always takes); how many lines a
 // piece holds, which the one-pass loop before this branched on, costs no
-// missed prediction.
-//
-// Measured in memory (128 MiB, cpu time with a read's copy, best of 7,
-// AVX2, two-core AMD VM) against that one-pass loop: 28-byte lines 42 ->
-// 34 ms, mixed CR/LF/CR LF 41 -> 35 ms, a log of empty lines 73 -> 74 ms,
-// long lines 17.5 -> 17.5 ms. What made the difference: the sorting gives
-// just the two masks the passes need (a second load one byte on finds the
-// LF of a CR LF pair), the list takes four places a piece without a branch
-// (eight where the last stretch had more than one line end in 16 bytes:
-// 86 -> 74 ms on the log), and a piece without line ends lists nothing
-// (long lines: 27 -> 17.5 ms). Neither the stretch size (4 to 64 KiB) nor
-// looking up white space by a table instead of a range test changed the time.
+// missed prediction. Against that loop it was faster on short and mixed
+// lines and as fast elsewhere: docs/performance.md, "The line loop".
 template <typename Bytes>
 [[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
                                                                   ByteSink& out) {
@@ -223,15 +213,12 @@ bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink
 #endif
 
 // The line loop wins where a 64-byte piece holds two or three lines that
-// change (source text with LF ends: 35 against 42 ms for 128 MiB of 28-byte
-// lines); the rewrite of whole pieces where lines are shorter (a log of
-// empty lines: 32 against 87 ms) or mostly end in CR LF already (25 against
-// 37 ms). Blocks without line ends go either way alike.
+// change; the rewrite of whole pieces where lines are shorter or mostly end
+// in CR LF already (docs/performance.md, "Choosing between the line loop and
+// the rewrite of whole pieces"). Blocks without line ends go either way alike.
 // The rewrite by vector compress, where the processor has it, takes every
-// block but those of long lines, where the line loop is a plain copy: a
-// prototype of it was 1.3 to 2 times as fast as the line loop on lines of up
-// to 41 bytes, empty ones and CR LF ones, but slower on lines of 1 MiB. (Not
-// measured here: the machines at hand have no AVX-512.)
+// block but those of long lines, where the line loop is a plain copy
+// (docs/performance.md, "The rewrite by vector compress").
 void LineEndConverter::ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends) {
   if (line_ends == 0) return;
 #if defined(__x86_64__)

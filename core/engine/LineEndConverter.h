@@ -54,9 +54,9 @@ class LineEndConverter {
 
   // Converts the first `size` (> 0) bytes of Block(). Converted, or
   // CannotWriteOutput, or CannotReadInput when a carried blank run was lost.
-  ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
+  [[nodiscard]] ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
   // The input has ended: closes an unfinished last line.
-  ConversionStatus Finish(ByteSink& out);
+  [[nodiscard]] ConversionStatus Finish(ByteSink& out);
 
   std::int64_t LineCount() const { return line_count_; }
 
@@ -71,7 +71,7 @@ class LineEndConverter {
 
   // Resolves blanks carried from the last block against what follows them;
   // moves `begin` past a CR LF's LF that the last block's CR began.
-  ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
+  [[nodiscard]] ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
   // The loop, built once for each way of sorting bytes.
   template <typename Bytes>
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
