@@ -41,8 +41,8 @@ class LineEndConverter {
   // rewrite by vector compress in place of the latter with AVX-512 VBMI2), or,
   // for tests, one of them always: the rewrite of whole pieces (AVX2 only;
   // the widest line loop without it), the rewrite by vector compress (AVX-512
-  // VBMI2 only; the widest loop without it), or the line loops kept for
-  // processors without AVX2 (SSE2) or not x86-64 (plain C++).
+  // VBMI2 only; the rewrite of whole pieces without it), or the line loops kept
+  // for processors without AVX2 (SSE2) or not x86-64 (plain C++).
   enum class Loop { kWidest, kPieceRewrite, kSse2, kPlain, kCompressRewrite };
   void UseLoop(Loop loop) { loop_ = loop; }
 

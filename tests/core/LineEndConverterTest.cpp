@@ -19,9 +19,9 @@ using namespace std::string_literals;
 
 // Every loop: the widest this processor has (which switches between the line
 // loop and a rewrite of whole pieces from block to block), each rewrite
-// alone, and the loops kept for other processors. (Without AVX-512 the widest
-// loop stands in for the rewrite by vector compress: CompressRewriteTest
-// checks that one's arithmetic on any processor.)
+// alone, and the loops kept for other processors. (Without AVX-512 the
+// rewrite of whole pieces stands in for the rewrite by vector compress:
+// CompressRewriteTest checks that one's arithmetic on any processor.)
 constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
                                              LineEndConverter::Loop::kCompressRewrite, LineEndConverter::Loop::kSse2,
                                              LineEndConverter::Loop::kPlain};
