@@ -27,20 +27,20 @@ class BlankRunCarry {
   // The input is `fd`, a file that can be read again at any offset.
   void RereadFrom(int fd) { input_fd_ = fd; }
 
-  bool Empty() const { return memory_used_ == 0; }
+  [[nodiscard]] bool Empty() const { return memory_used_ == 0; }
   // Adds `size` bytes that stand at `offset` in the input, right after those
   // added before. False when the part beyond the memory could not be kept.
-  bool Append(const char* data, std::size_t size, std::uint64_t offset);
+  [[nodiscard]] bool Append(const char* data, std::size_t size, std::uint64_t offset);
   // The run was trailing white space: forget it.
   void Clear();
   // The run is inside a line: output it, then forget it. CannotReadInput when
   // its bytes could not be had again, CannotWriteOutput when the sink failed.
-  ConversionStatus EmitTo(ByteSink& out);
+  [[nodiscard]] ConversionStatus EmitTo(ByteSink& out);
 
  private:
-  bool Spill(const char* data, std::size_t size);
+  [[nodiscard]] bool Spill(const char* data, std::size_t size);
   // Outputs the bytes beyond the memory: from the input again, or the spill file.
-  ConversionStatus EmitOverflow(ByteSink& out);
+  [[nodiscard]] ConversionStatus EmitOverflow(ByteSink& out);
 
   std::size_t memory_limit_;
   std::unique_ptr<char[]> memory_;

@@ -9,14 +9,14 @@ class ByteSink {
   virtual ~ByteSink() = default;
 
   // Room for at least `size` bytes (size <= Capacity()), valid until Commit.
-  virtual char* Reserve(std::size_t size) = 0;
+  [[nodiscard]] virtual char* Reserve(std::size_t size) = 0;
   // The first `size` bytes of the room last reserved are output.
   virtual void Commit(std::size_t size) = 0;
   // The largest room one Reserve may ask for.
-  virtual std::size_t Capacity() const = 0;
+  [[nodiscard]] virtual std::size_t Capacity() const = 0;
   // True once writing has failed; later bytes are dropped.
-  virtual bool Failed() const = 0;
+  [[nodiscard]] virtual bool Failed() const = 0;
 
   // Outputs `size` bytes from `data`, in pieces of at most Capacity().
-  bool Append(const char* data, std::size_t size);
+  [[nodiscard]] bool Append(const char* data, std::size_t size);
 };

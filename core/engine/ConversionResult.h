@@ -21,5 +21,5 @@ struct ConversionOutcome {
 
   // -1 .. -4 for a failure, -5 when stopped, else the line count. A count beyond the 32-bit
   // range is reported as INT32_MAX rather than wrapping into a failure code.
-  std::int32_t Result() const;
+  [[nodiscard]] std::int32_t Result() const;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/BlankScan.h"
+#include "engine/CompressRewrite.h"
 #include "engine/PieceRewrite.h"
 
 namespace {
@@ -110,18 +111,8 @@ ConversionStatus LineEndConverter::SettleCarry(const char*& begin, const char* e
 // So the only branches on the data are rare ones (a line over 64 bytes, a
 // piece with more line ends than the list always takes); how many lines a
 // piece holds, which the one-pass loop before this branched on, costs no
-// missed prediction.
-//
-// Measured in memory (128 MiB, cpu time with a read's copy, best of 7,
-// AVX2, two-core AMD VM) against that one-pass loop: 28-byte lines 42 ->
-// 34 ms, mixed CR/LF/CR LF 41 -> 35 ms, a log of empty lines 73 -> 74 ms,
-// long lines 17.5 -> 17.5 ms. What made the difference: the sorting gives
-// just the two masks the passes need (a second load one byte on finds the
-// LF of a CR LF pair), the list takes four places a piece without a branch
-// (eight where the last stretch had more than one line end in 16 bytes:
-// 86 -> 74 ms on the log), and a piece without line ends lists nothing
-// (long lines: 27 -> 17.5 ms). Neither the stretch size (4 to 64 KiB) nor
-// looking up white space by a table instead of a range test changed the time.
+// missed prediction. Against that loop it was faster on short and mixed
+// lines and as fast elsewhere: docs/performance.md, "The line loop".
 template <typename Bytes>
 [[gnu::always_inline]] inline bool LineEndConverter::ConvertLines(const char* begin, const char* end,
                                                                   ByteSink& out) {
@@ -192,10 +183,12 @@ bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, Byte
 
 bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, ByteSink& out) {
 #if defined(__x86_64__)
-  const bool widest = loop_ == Loop::kWidest || loop_ == Loop::kPieceRewrite;
+  const bool widest = loop_ == Loop::kWidest || loop_ == Loop::kPieceRewrite || loop_ == Loop::kCompressRewrite;
   if (widest && ProcessorHasAvx2()) {
-    const bool rewrite = loop_ == Loop::kPieceRewrite || rewrite_pieces_;
-    return rewrite ? RewriteBlock(begin, end, out) : ConvertLinesAvx2(begin, end, out);
+    const bool rewrite = loop_ == Loop::kPieceRewrite || loop_ == Loop::kCompressRewrite || rewrite_pieces_;
+    if (!rewrite) return ConvertLinesAvx2(begin, end, out);
+    const bool compress = loop_ != Loop::kPieceRewrite && CanRewriteByCompress();
+    return RewriteBlock(begin, end, out, compress ? RewriteByCompress : RewritePieces);
   }
   if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
 #endif
@@ -203,11 +196,11 @@ bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, By
 }
 
 #if defined(__x86_64__)
-bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink& out) {
+bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink& out, RewriteFunction rewrite) {
   char* const out_begin = out.Reserve(MaxOutputPerBlock());
   const auto size = static_cast<std::size_t>(end - begin);
   PieceRewriteCounts counts;
-  out.Commit(static_cast<std::size_t>(RewritePieces(begin, size, out_begin, counts) - out_begin));
+  out.Commit(static_cast<std::size_t>(rewrite(begin, size, out_begin, counts) - out_begin));
   line_count_ += counts.line_ends;
   pending_cr_ = end[-1] == '\r';
   line_open_ = !IsLineEnd(end[-1]);
@@ -220,12 +213,20 @@ bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink
 #endif
 
 // The line loop wins where a 64-byte piece holds two or three lines that
-// change (source text with LF ends: 35 against 42 ms for 128 MiB of 28-byte
-// lines); the rewrite of whole pieces where lines are shorter (a log of
-// empty lines: 32 against 87 ms) or mostly end in CR LF already (25 against
-// 37 ms). Blocks without line ends go either way alike.
+// change; the rewrite of whole pieces where lines are shorter or mostly end
+// in CR LF already (docs/performance.md, "Choosing between the line loop and
+// the rewrite of whole pieces"). Blocks without line ends go either way alike.
+// The rewrite by vector compress, where the processor has it, takes every
+// block but those of long lines, where the line loop is a plain copy
+// (docs/performance.md, "The rewrite by vector compress").
 void LineEndConverter::ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends) {
   if (line_ends == 0) return;
+#if defined(__x86_64__)
+  if (CanRewriteByCompress()) {
+    rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kLongLine > bytes;
+    return;
+  }
+#endif
   rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kMaskBytes > 3 * bytes || lone_ends * 2 < line_ends;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ByteSink.h"
 #include "engine/ConversionResult.h"
 #include "engine/LineEndMask.h"
+#include "engine/PieceRewrite.h"
 
 class LineEndConverter {
  public:
@@ -36,11 +37,13 @@ class LineEndConverter {
   void RereadFrom(int fd, std::uint64_t offset);
 
   // Which loop converts: the widest this processor has (with AVX2, the line
-  // loop or the rewrite of whole pieces, whichever suits the last block), or,
+  // loop or the rewrite of whole pieces, whichever suits the last block; the
+  // rewrite by vector compress in place of the latter with AVX-512 VBMI2), or,
   // for tests, one of them always: the rewrite of whole pieces (AVX2 only;
-  // the widest line loop without it), or the line loops kept for processors
-  // without AVX2 (SSE2) or not x86-64 (plain C++).
-  enum class Loop { kWidest, kPieceRewrite, kSse2, kPlain };
+  // the widest line loop without it), the rewrite by vector compress (AVX-512
+  // VBMI2 only; the rewrite of whole pieces without it), or the line loops kept
+  // for processors without AVX2 (SSE2) or not x86-64 (plain C++).
+  enum class Loop { kWidest, kPieceRewrite, kSse2, kPlain, kCompressRewrite };
   void UseLoop(Loop loop) { loop_ = loop; }
 
   // Where to put the next block of input: room for BlockSize() bytes.
@@ -51,9 +54,9 @@ class LineEndConverter {
 
   // Converts the first `size` (> 0) bytes of Block(). Converted, or
   // CannotWriteOutput, or CannotReadInput when a carried blank run was lost.
-  ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
+  [[nodiscard]] ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
   // The input has ended: closes an unfinished last line.
-  ConversionStatus Finish(ByteSink& out);
+  [[nodiscard]] ConversionStatus Finish(ByteSink& out);
 
   std::int64_t LineCount() const { return line_count_; }
 
@@ -62,17 +65,21 @@ class LineEndConverter {
   // up to 128 bytes past the block and write up to 64 past the output they keep.
   static constexpr std::size_t kSlack = 256;
   static constexpr std::size_t kReadPastBlock = 128;
+  // With the rewrite by vector compress: lines longer than this on average
+  // go to the line loop.
+  static constexpr std::uint64_t kLongLine = 1024;
 
   // Resolves blanks carried from the last block against what follows them;
   // moves `begin` past a CR LF's LF that the last block's CR began.
-  ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
+  [[nodiscard]] ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
   // The loop, built once for each way of sorting bytes.
   template <typename Bytes>
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
   bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
 #if defined(__x86_64__)
   [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
-  bool RewriteBlock(const char* begin, const char* end, ByteSink& out);
+  using RewriteFunction = char* (*)(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts);
+  bool RewriteBlock(const char* begin, const char* end, ByteSink& out, RewriteFunction rewrite);
 #endif
   // Chooses the loop for the next block from what this one held.
   void ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends);

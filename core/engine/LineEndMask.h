@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/BlankScan.h"
+
 #if defined(__x86_64__)
 #include <cpuid.h>
 #include <immintrin.h>
@@ -31,10 +33,9 @@ inline ByteClasses ClassifyPortable(const char* bytes) {
   ByteClasses classes;
   for (int i = 0; i < kMaskBytes; ++i) {
     const char c = bytes[i];
-    const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f';
     const bool end = c == '\n' || (c == '\r' && bytes[i + 1] != '\n');
     classes.ends |= std::uint64_t{end} << i;
-    classes.kept |= std::uint64_t{end || (!blank && c != '\r' && c != '\n')} << i;
+    classes.kept |= std::uint64_t{end || (!IsBlank(c) && c != '\r' && c != '\n')} << i;
   }
   return classes;
 }

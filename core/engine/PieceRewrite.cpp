@@ -12,15 +12,9 @@
 // Each 64-byte piece takes one of four paths, by what it holds: a plain copy
 // (no lone CR or LF, no trailing blank), one shuffle per 8-byte group (lone
 // line ends only), copies cut at each run of trailing blanks (blanks only, at
-// most two runs), or one shuffle per 4-byte group (the rest). Measured on
-// 128 MiB inputs in memory (cpu time with a read's copy, best of 9, two-core
-// AMD VM), against the line loop: a log of empty lines 32 against 87 ms,
-// CR LF text 25 against 37 ms, 41-byte LF lines 38 against 37 ms, 28-byte
-// lines 42 against 35 ms (two or three lines a piece, one piece in five with
-// trailing blanks), long lines alike. Tried and dropped: per-run copies for
-// pieces with line ends to expand (5 to 10 ms slower), one 1 MiB table for
-// 8-byte groups with drops (5 ms slower), shuffles of two groups at once in
-// 256 bits (1 to 1.5 ms slower).
+// most two runs), or one shuffle per 4-byte group (the rest). What it was
+// measured against, and what was tried and dropped: docs/performance.md,
+// "Choosing between the line loop and the rewrite of whole pieces".
 
 #define VESPREL_AVX2 [[gnu::target("avx2,bmi,bmi2,popcnt")]]
 

@@ -21,6 +21,6 @@ struct PieceRewriteCounts {
 // followed: the caller keeps them until it knows. A CR at the end is a lone
 // CR. Reads up to 128 bytes past the end, which must be spaces, and writes up
 // to 64 bytes past what it returns.
-[[gnu::target("avx2,bmi,bmi2,popcnt")]] char* RewritePieces(const char* in, std::size_t size, char* out,
+[[nodiscard, gnu::target("avx2,bmi,bmi2,popcnt")]] char* RewritePieces(const char* in, std::size_t size, char* out,
                                                             PieceRewriteCounts& counts);
 #endif

@@ -6,11 +6,10 @@
 
 #include <cerrno>
 
+#include "system/AlignedBuffer.h"
 #include "system/FdIo.h"
 
 namespace {
-
-constexpr std::size_t kPage = 4096;
 
 // Both hints name the offsets the bytes are written to: a file opened for
 // appending writes elsewhere, and a pipe or device has no blocks.
@@ -50,7 +49,8 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint)
   writer_ = std::thread([this] { WriteQueued(); });
 }
 
-BackgroundWriter::~BackgroundWriter() { Finish(); }
+// A caller that needs to know whether every write succeeded calls Finish itself.
+BackgroundWriter::~BackgroundWriter() { static_cast<void>(Finish()); }
 
 char* BackgroundWriter::Reserve(std::size_t size) {
   if (capacity_ - filling_->used < size) HandOver();

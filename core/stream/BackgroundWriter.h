@@ -1,38 +1,24 @@
 #pragma once
 // A sink that writes to a file descriptor on a second thread, so that the
-// kernel's copy into the page cache overlaps the conversion of the next block.
-// On two cores this took the conversion of 1 GiB of source text from 1.9 to
-// 1.15 times the time of `cat IN > OUT` (see bench/run-bench). Measured again
-// on 128 MiB of 28-byte lines: it costs 4 ms more processor time than writing
-// from the converting thread (89 against 85 ms, median of 7), and took the
-// wall time on a busy machine from 258 to 217 ms.
+// kernel's copy into the page cache overlaps the conversion of the next block
+// (1 GiB of source text: from 1.9 to 1.15 times the time of `cat IN > OUT`).
 //
 // Each buffer's bytes begin at the same offset within a page as their place
 // in the output file, so that the kernel copies them into the page cache
-// between equally aligned addresses. When the output had drifted a few bytes
-// from the input's page boundaries, as with long lines (few line ends a
-// block), that copy ran at half speed on the AMD machines measured: 128 MiB
-// of long lines took 96 ms of processor time to convert, 63 ms aligned (`cat`
-// 42). Short lines spread the drift over the page; there it made no difference.
+// between equally aligned addresses: an output drifted from the input's page
+// boundaries (long lines) made that copy run at half speed.
 //
 // For a regular file the writing thread can also help the file system along:
 // - An output left in the page cache (standard output) gets each buffer's
 //   blocks reserved (fallocate(2), the file's size left alone) just before the
-//   buffer is written. The file system then maps the write onto blocks it
-//   already has instead of setting blocks aside page by page: on ext4,
-//   converting 128 MiB of 28-byte lines took 69 instead of 80 ms of processor
-//   time (`cat` 42; medians of 11). Reserving the whole output at once saved
-//   little more (64 against 65 ms) and would leave blocks past the end
-//   whenever the output came out shorter, so only what is written next is
-//   reserved. On tmpfs it made no difference.
+//   buffer is written, so the write lands on blocks the file system already
+//   has. Only what is written next is reserved: the whole output at once
+//   saved little more and would leave blocks past a shorter output's end.
 // - An output flushed to the disk as soon as it is complete (a named file)
 //   gets each buffer's writing to the disk started (sync_file_range(2)) just
-//   after it is written, so that the disk works while the rest converts and
-//   the flush at the end has less left to do: 128 MiB of 28-byte lines into
-//   a named file took 178 instead of 196 ms, 41-byte lines 171 instead of
-//   210 ms (`dd conv=fsync` 192 and 194; medians of 11 and 13), for about
-//   the same processor time. Reserved blocks would slow that flush down,
-//   which has to turn them into written ones (218 against 205 ms).
+//   after it is written, so the flush at the end has less left to do; reserved
+//   blocks would slow that flush down.
+// The numbers: docs/performance.md, "The writer thread".
 
 #include <condition_variable>
 #include <cstddef>
@@ -48,9 +34,10 @@
 class BackgroundWriter final : public ByteSink {
  public:
   // kBufferCount buffers of `capacity` bytes each: one being filled while
-  // the others wait for or are in write(2). With 4 rather than 2 or 3 the
-  // converter waited less when the kernel's writes stalled.
-  static constexpr int kBufferCount = 4;
+  // the other waits for or is in write(2). Two took less processor and wall
+  // time than four: half the pages to fault in, and the kernel copies from a
+  // buffer written just before.
+  static constexpr int kBufferCount = 2;
   // The help for a regular file not opened for appending (see above).
   enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
   BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone);
@@ -58,14 +45,14 @@ class BackgroundWriter final : public ByteSink {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  char* Reserve(std::size_t size) override;
+  [[nodiscard]] char* Reserve(std::size_t size) override;
   void Commit(std::size_t size) override;
   std::size_t Capacity() const override { return capacity_; }
-  bool Failed() const override;
+  [[nodiscard]] bool Failed() const override;
 
   // Writes out what is still buffered and stops the thread. True when every
   // write succeeded; otherwise errno holds the first failed write's reason.
-  bool Finish();
+  [[nodiscard]] bool Finish();
 
  private:
   struct Buffer {
@@ -79,7 +66,7 @@ class BackgroundWriter final : public ByteSink {
   void HandOver();  // queues the buffer being filled, takes an empty one
   void StartFilling(Buffer* buffer);
   void WriteQueued();
-  bool WriteOut(const Buffer& buffer);
+  [[nodiscard]] bool WriteOut(const Buffer& buffer);
 
   const int fd_;
   const std::size_t capacity_;

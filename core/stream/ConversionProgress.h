@@ -18,7 +18,7 @@ class ConversionProgress {
   // Any thread: asks the conversion to stop; it then ends as Stopped and its
   // output target removes what it wrote.
   void RequestStop();
-  bool StopRequested() const { return stop_requested_.load(std::memory_order_acquire); }
+  [[nodiscard]] bool StopRequested() const { return stop_requested_.load(std::memory_order_acquire); }
 
   std::uint64_t BytesRead() const { return bytes_read_.load(std::memory_order_relaxed); }
   // The input's size in bytes, or -1 when it is not known (not a regular file).
@@ -29,7 +29,7 @@ class ConversionProgress {
   void AddBytesRead(std::uint64_t count) { bytes_read_.fetch_add(count, std::memory_order_relaxed); }
   // Waits until `fd` has something to read (bytes, its end or an error) or a
   // stop is requested; false when the conversion is to stop.
-  bool WaitForInput(int fd) const;
+  [[nodiscard]] bool WaitForInput(int fd) const;
 
  private:
   std::atomic<std::uint64_t> bytes_read_{0};

@@ -23,4 +23,4 @@ struct ConversionOptions {
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
 // Converted, CannotReadInput, CannotWriteOutput, Stopped on request, or CannotCreateOutput when
 // its buffers or its writing thread cannot be had. Closes neither descriptor.
-ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});
+[[nodiscard]] ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});

@@ -14,8 +14,9 @@ struct FreeDeleter {
 };
 using AlignedBuffer = std::unique_ptr<char[], FreeDeleter>;
 
+inline constexpr std::size_t kPage = 4096;
+
 inline AlignedBuffer MakeAlignedBuffer(std::size_t size) {
-  constexpr std::size_t kPage = 4096;
   const std::size_t rounded = (size + kPage - 1) / kPage * kPage;
   char* bytes = static_cast<char*>(std::aligned_alloc(kPage, rounded));
   if (bytes == nullptr) throw std::bad_alloc();

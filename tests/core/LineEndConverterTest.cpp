@@ -18,10 +18,13 @@ namespace {
 using namespace std::string_literals;
 
 // Every loop: the widest this processor has (which switches between the line
-// loop and the rewrite of whole pieces from block to block), the rewrite
-// alone, and the loops kept for other processors.
+// loop and a rewrite of whole pieces from block to block), each rewrite
+// alone, and the loops kept for other processors. (Without AVX-512 the
+// rewrite of whole pieces stands in for the rewrite by vector compress:
+// CompressRewriteTest checks that one's arithmetic on any processor.)
 constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
-                                             LineEndConverter::Loop::kSse2, LineEndConverter::Loop::kPlain};
+                                             LineEndConverter::Loop::kCompressRewrite, LineEndConverter::Loop::kSse2,
+                                             LineEndConverter::Loop::kPlain};
 
 struct EdgeCase {
   std::string input;
@@ -111,7 +114,8 @@ TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
   for (bool reread : {false, true}) {
     for (std::size_t block_size : {std::size_t{4096}, std::size_t{4} << 20}) {
-      for (const LineEndConverter::Loop loop : {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite}) {
+      for (const LineEndConverter::Loop loop : {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
+                                                LineEndConverter::Loop::kCompressRewrite}) {
         const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", block_size, 100, reread, loop);
         EXPECT_EQ(kept.status, ConversionStatus::Converted);
         EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread << ", block " << block_size;

@@ -1,0 +1,167 @@
+#pragma once
+// The loop of the rewrite by vector compress (see CompressRewrite.h), written
+// over a type `Vector` that provides the handful of 64-byte operations it
+// needs. CompressRewrite.cpp builds it with AVX-512 instructions; the tests
+// also build it with a plain C++ stand-in of the same operations, so that its
+// mask arithmetic is checked on processors without AVX-512 too.
+//
+// Everything here is a member of the class template, so that the two builds,
+// made with different instruction sets, share no function.
+//
+// Per 64-byte chunk, with bit i standing for byte i:
+// - the LF of each CR LF pair is dropped instead of the CR, so the only thing
+//   a chunk needs from the one before is whether its last byte was a CR;
+//   every line end left (a CR, a lone LF) becomes CR LF;
+// - trailing blanks, without a loop over runs: the bit after each blank run is
+//   found with an add (its carry runs through the run), `pext` keeps one bit a
+//   run telling whether a line end follows it, `pdep` puts that bit back at
+//   the run's start, and a second add clears exactly the runs to drop. Only
+//   the run that reaches the chunk's last byte waits for the next chunk's
+//   first non-blank (chunks are classified one ahead);
+// - output: a chunk with nothing to change is stored as it is; one whose line
+//   ends are all CR LF pairs within it is compressed once (dropping blanks);
+//   any other is spread, 32 bytes at a time, into [CR b0 CR b1 ...] with each
+//   line end turned into LF, and compressed keeping the CR before each line
+//   end and each kept byte: two compresses per 64 bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/BlankScan.h"
+#include "engine/PieceRewrite.h"
+
+template <typename Vector>
+class CompressRewriteLoop {
+ public:
+  using Bytes = typename Vector::Bytes;
+
+  // The contract of RewritePieces (PieceRewrite.h): converts the `size` (> 0)
+  // bytes at `in` into `out` and returns the end of what it wrote; blanks at
+  // the end are dropped as if a line end followed, a CR at the end is a lone
+  // CR. Reads up to 128 bytes past the end, which must be spaces; writes up to
+  // 64 bytes past what it returns.
+  static char* Run(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts) {
+    const Bytes blank_table = Vector::Load(reinterpret_cast<const char*>(kBlankTable.at));
+    const Bytes spread_low = Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at));
+    const Bytes spread_high = Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at));
+    const Bytes crs = Vector::Broadcast('\r');
+    const Bytes lfs = Vector::Broadcast('\n');
+    const char* const end = in + size;
+    std::uint64_t cr_before = 0;  // the byte before the chunk is a CR
+    std::int64_t line_ends = 0;
+    std::int64_t paired = 0;
+    BlankRunEnd known;
+    Bytes bytes = Vector::Load(in);
+    Chunk chunk = Classify(bytes, blank_table);
+    for (std::size_t at = 0; at < size; at += 64) {
+      const Bytes next_bytes = Vector::Load(in + at + 64);
+      const Chunk next = Classify(next_bytes, blank_table);
+      const std::uint64_t paired_lf = chunk.lf & ((chunk.cr << 1) | cr_before);
+      const std::uint64_t ends = chunk.cr | (chunk.lf & ~paired_lf);
+      line_ends += __builtin_popcountll(ends);
+      paired += __builtin_popcountll(paired_lf);
+      cr_before = chunk.cr >> 63;
+      // The last chunk is followed by spaces: its blanks wait for the next block.
+      const bool end_follows = at + 64 >= size || LineEndFollows(next, in + at + 64, end, known);
+      const std::uint64_t dropped = chunk.blank == 0 ? 0 : TrailingBlanks(chunk, end_follows);
+      // Line ends that are not a CR LF pair within the chunk: a lone CR or LF,
+      // or a pair split between two chunks.
+      const std::uint64_t unpaired = (chunk.cr & ~(chunk.lf >> 1)) | (chunk.lf & ~(chunk.cr << 1));
+      if (unpaired == 0) {
+        Vector::Store(out, dropped == 0 ? bytes : Vector::Compress(~dropped, bytes));
+        out += 64 - __builtin_popcountll(dropped);
+      } else {
+        const std::uint64_t kept = ~(dropped | paired_lf);
+        const Bytes ends_as_lf = Vector::Blend(bytes, ends, lfs);
+        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_low, ends_as_lf), ends, kept);
+        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_high, ends_as_lf), ends >> 32, kept >> 32);
+      }
+      bytes = next_bytes;
+      chunk = next;
+    }
+    counts.line_ends += line_ends;
+    counts.lone_ends += line_ends - paired;
+    return out;
+  }
+
+ private:
+  struct Chunk {
+    std::uint64_t cr, lf, blank;
+  };
+
+  struct Table {
+    std::uint8_t at[64];
+  };
+
+  static constexpr std::uint64_t kEvenSlots = 0x5555555555555555;
+  static constexpr std::uint64_t kOddSlots = 0xAAAAAAAAAAAAAAAA;
+
+  // Looked up by a byte's low six bits: the one blank with those bits (tab 9,
+  // vertical tab 11, form feed 12, space 32) as itself, any other entry as a
+  // value with other low six bits, so that "the byte equals its entry" holds
+  // for exactly the four blanks.
+  static constexpr Table MakeBlankTable() {
+    Table table{};
+    for (int i = 0; i < 64; ++i) {
+      const bool blank = i == '\t' || i == '\v' || i == '\f' || i == ' ';
+      table.at[i] = static_cast<std::uint8_t>(blank ? i : i ^ 1);
+    }
+    return table;
+  }
+  // Where slot 2i + 1 of the spread takes its byte from: byte i of the low
+  // or the high half (the even slots keep their CR).
+  static constexpr Table MakeSpread(int half) {
+    Table table{};
+    for (int slot = 0; slot < 64; ++slot) table.at[slot] = static_cast<std::uint8_t>(32 * half + slot / 2);
+    return table;
+  }
+  alignas(64) static constexpr Table kBlankTable = MakeBlankTable();
+  alignas(64) static constexpr Table kSpreadLow = MakeSpread(0);
+  alignas(64) static constexpr Table kSpreadHigh = MakeSpread(1);
+
+  static Chunk Classify(const Bytes& bytes, const Bytes& blank_table) {
+    return {Vector::Equal(bytes, Vector::Broadcast('\r')), Vector::Equal(bytes, Vector::Broadcast('\n')),
+            Vector::Equal(Vector::Lookup(bytes, blank_table), bytes)};
+  }
+
+  // The blanks of the chunk whose run ends at a line end; the run that
+  // reaches the last byte when `end_follows`.
+  static std::uint64_t TrailingBlanks(const Chunk& chunk, bool end_follows) {
+    const std::uint64_t blank = chunk.blank;
+    const std::uint64_t starts = blank & ~(blank << 1);
+    const std::uint64_t after = (blank + starts) & ~blank;  // one bit a run, but the run reaching bit 63
+    const std::uint64_t before_end = Vector::Extract(chunk.cr | chunk.lf, after);
+    const std::uint64_t drop_starts = Vector::Deposit(before_end, starts);
+    std::uint64_t dropped = blank & ~(blank + drop_starts);
+    if (end_follows && (blank >> 63) != 0) {
+      dropped |= ~std::uint64_t{0} << (63 - __builtin_clzll(starts));  // the last run starts at the highest start
+    }
+    return dropped;
+  }
+
+  // Whether blanks that reach the end of the chunk at `next_chunk` - 64 are
+  // trailing: the next chunk's first byte that is no blank decides; where the
+  // next chunk is all blanks, the first such byte further on, found once for
+  // the whole run (`known` remembers it, so a run of any length is scanned once).
+  struct BlankRunEnd {
+    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
+    bool ends_line = false;         // that byte is a line end, or the input ended
+  };
+  static bool LineEndFollows(const Chunk& next, const char* next_chunk, const char* end, BlankRunEnd& known) {
+    const std::uint64_t content = ~next.blank;
+    if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
+    if (known.run_end <= next_chunk) {
+      known.run_end = SkipBlanks(next_chunk, end);
+      known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';
+    }
+    return known.ends_line;
+  }
+
+  // Half a chunk, spread into [CR b0 CR b1 ...]: keeps the CR before each of
+  // the 32 bytes that ends a line and each kept byte; returns the new end.
+  static char* Spread(char* out, const Bytes& spread, std::uint64_t ends, std::uint64_t kept) {
+    const std::uint64_t slots = Vector::Deposit(ends, kEvenSlots) | Vector::Deposit(kept, kOddSlots);
+    Vector::Store(out, Vector::Compress(slots, spread));
+    return out + __builtin_popcountll(slots);
+  }
+};
