@@ -1,6 +1,8 @@
 // vesprel-convert INPUT OUTPUT: the line-end conversion for scripts and batch
 // use. "-" names standard input or standard output.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +31,14 @@ constexpr const char kUsage[] =
 
 bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 
+// Standard output that is the input file itself (`IN - >> IN`, `- - <F >F`):
+// written while it is read, it would grow without end or eat its own text.
+bool OutputIsInput(int input_fd) {
+  struct stat input {}, output {};
+  return ::fstat(input_fd, &input) == 0 && ::fstat(1, &output) == 0 && S_ISREG(output.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 // `kept_copy` receives the name of the converted copy kept when writing over
 // the output in place failed part-way.
 ConversionOutcome Convert(const char* input_name, const char* output_name, std::string& kept_copy) {
@@ -39,10 +49,11 @@ ConversionOutcome Convert(const char* input_name, const char* output_name, std::
   }
   // Standard output stays in the page cache: reserved blocks make that cheaper.
   const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
-  if (from_stdin) return ConvertStream(0, 1, options);
-  const UniqueFd input(OpenInputFile(input_name));
-  if (!input) return {ConversionStatus::CannotOpenInput, 0};
-  return ConvertStream(input.get(), 1, options);
+  const UniqueFd opened(from_stdin ? -1 : OpenInputFile(input_name));
+  if (!from_stdin && !opened) return {ConversionStatus::CannotOpenInput, 0};
+  const int input = from_stdin ? 0 : opened.get();
+  if (OutputIsInput(input)) return {ConversionStatus::CannotCreateOutput, 0};
+  return ConvertStream(input, 1, options);
 }
 
 int Report(const ConversionOutcome& outcome, bool count_to_stderr, const std::string& kept_copy) {

@@ -46,7 +46,8 @@ class SlowConversion {
   SlowConversion(const SlowConversion&) = delete;
   SlowConversion& operator=(const SlowConversion&) = delete;
 
-  void Feed(const std::string& bytes) { WriteAll(feed_.get(), bytes.data(), bytes.size()); }
+  // False when the program is gone before it took all of it.
+  bool Feed(const std::string& bytes) { return WriteAll(feed_.get(), bytes.data(), bytes.size()); }
   void EndInput() { feed_.Close(); }
   void Signal(int signal_number) { ::kill(pid_, signal_number); }
 
