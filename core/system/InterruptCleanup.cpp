@@ -23,6 +23,7 @@ enum PlaceState : int { kFree, kFilling, kValid };
 struct Place {
   std::atomic<int> state{kFree};
   int directory_fd = -1;
+  std::atomic<int> file_fd{-1};
   char name[NAME_MAX + 1] = {};
 };
 Place places[kPlaces];
@@ -31,7 +32,10 @@ std::atomic<int> deferred_signal{0};
 
 void RemoveRegisteredFiles() {
   for (Place& place : places) {
-    if (place.state.load() == kValid) ::unlinkat(place.directory_fd, place.name, 0);
+    if (place.state.load() != kValid) continue;
+    const int fd = place.file_fd.load();
+    if (fd >= 0) ::close(fd);
+    ::unlinkat(place.directory_fd, place.name, 0);
   }
 }
 
@@ -79,11 +83,16 @@ int RegisterTemporaryName(int directory_fd, const char* name) {
     int expected = kFree;
     if (!place.state.compare_exchange_strong(expected, kFilling)) continue;
     place.directory_fd = directory_fd;
+    place.file_fd.store(-1);
     std::strcpy(place.name, name);
     place.state.store(kValid);
     return handle;
   }
   return -1;
+}
+
+void SetTemporaryFileDescriptor(int handle, int fd) {
+  if (handle >= 0 && handle < kPlaces) places[handle].file_fd.store(fd);
 }
 
 void ForgetTemporaryName(int handle) {

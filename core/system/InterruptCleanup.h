@@ -16,6 +16,10 @@ void InstallInterruptCleanup();
 // ForgetTemporaryName, or -1 when all the places are taken (then the caller
 // must not make the file).
 [[nodiscard]] int RegisterTemporaryName(int directory_fd, const char* name);
+// The descriptor the file is open by, closed before the file is removed: a
+// FUSE file system keeps a removed file that is still open under a hidden
+// name until it is closed.
+void SetTemporaryFileDescriptor(int handle, int fd);
 // Forgets it again (before it is renamed, linked or removed).
 void ForgetTemporaryName(int handle);
 

@@ -89,6 +89,7 @@ SysResult TemporaryFile::CreateNamed() {
     FdResult opened =
         FdResult::Of(::openat(directory_.get(), candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, kPrivate));
     if (opened.fd) {
+      SetTemporaryFileDescriptor(handle, opened.fd.get());
       fd_ = std::move(opened.fd);
       name_ = std::move(candidate);
       cleanup_handle_ = handle;
