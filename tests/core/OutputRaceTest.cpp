@@ -253,11 +253,15 @@ TEST(ConcurrentConversionTest, IntoOneMultiLinkFileNeverInterleave) {
   RunShell("(ASAN_OPTIONS=detect_leaks=0 strace -qq -f -o " + log +
            " -e trace=pwrite64 -e inject=pwrite64:delay_enter=300000 " + kConvert + " " + dir / "a.txt" + " " +
            out + "; echo $? >" + dir / "a.status" + ") >/dev/null 2>&1 &");
-  // The first is writing over the target once strace logs its first write.
-  for (int wait = 0; wait < 2000 && ReadFile(log).find("pwrite64") == std::string::npos; ++wait) {
-    ::usleep(5000);
-  }
-  ASSERT_NE(ReadFile(log).find("pwrite64"), std::string::npos) << "the first conversion never wrote";
+  // The first is part-way through writing over the target once strace logs
+  // its second write (a line appears as the call begins).
+  const auto writes_begun = [&] {
+    const std::string text = ReadFile(log);
+    const std::size_t first = text.find("pwrite64");
+    return first != std::string::npos && text.find("pwrite64", first + 1) != std::string::npos;
+  };
+  for (int wait = 0; wait < 2000 && !writes_begun(); ++wait) ::usleep(5000);
+  ASSERT_TRUE(writes_begun()) << "the first conversion never wrote: " << ReadFile(log);
   const ShellResult second = RunShell(kConvert + " " + dir / "b.txt" + " " + out);
   for (int wait = 0; wait < 2000 && ReadFile(dir / "a.status").empty(); ++wait) ::usleep(5000);
   EXPECT_EQ(ReadFile(dir / "a.status"), "0\n");
