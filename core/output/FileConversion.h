@@ -18,9 +18,9 @@
 // error part-way through writing over it in place. Whenever the converted
 // text exists only in a copy that was kept, `kept_copy` (if given) receives
 // the copy's path. The two names may name the same file.
-ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
-                                    const ConversionOptions& options = {},
-                                    std::string* kept_copy = nullptr);
+[[nodiscard]] ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                                  const ConversionOptions& options = {},
+                                                  std::string* kept_copy = nullptr);
 
 // Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
 // or a directory (which Linux lets open, but which has no bytes to convert).
@@ -29,6 +29,6 @@ ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_n
 // Converts what `input_fd` holds into the file `output_name`, safely as
 // ConvertNamedFiles does. Takes over `input_fd` and closes it before the output
 // replaces the target. `kept_copy` as for ConvertNamedFiles.
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
-                                       const ConversionOptions& options = {},
-                                       std::string* kept_copy = nullptr);
+[[nodiscard]] ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                                     const ConversionOptions& options = {},
+                                                     std::string* kept_copy = nullptr);

@@ -9,7 +9,7 @@
 
 // The flags of the open file `fd`; nothing when the file system has none
 // (or the descriptor is a handle that allows no ioctl).
-std::optional<unsigned> ReadInodeFlags(int fd);
+[[nodiscard]] std::optional<unsigned> ReadInodeFlags(int fd);
 
 // Sets the flags of the open file `fd` to `flags`.
 SysResult WriteInodeFlags(int fd, unsigned flags);
@@ -21,4 +21,4 @@ unsigned FileSystemOwnedFlags();
 
 // True when the directory `directory_fd` (any descriptor of it) is
 // append-only: names may be made there but never removed or replaced.
-bool DirectoryIsAppendOnly(int directory_fd);
+[[nodiscard]] bool DirectoryIsAppendOnly(int directory_fd);

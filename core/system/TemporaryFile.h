@@ -41,7 +41,7 @@ class TemporaryFile {
   SysResult Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
   // directory: the name, or "" with `*error` set.
-  std::string LinkFresh(const std::string& prefix, int* error);
+  [[nodiscard]] std::string LinkFresh(const std::string& prefix, int* error);
 
   // Closes the file and removes its temporary name, if it has one.
   void Discard();

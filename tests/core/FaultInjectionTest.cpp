@@ -178,6 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
     [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
 
+// Writing over a target in place needs the converted copy named first: when
+// no name can be given to it, the target is not touched.
+TEST_F(FaultInjectionTest, NoNameForTheConvertedCopyMeansNoWritingInPlace) {
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  WriteFile(in, "a\n");
+  WriteFile(out, "kept");
+  ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
+  const ShellResult result =
+      RunShell(strace + "-o /dev/null -e inject=linkat,renameat2:error=EPERM " + kConvert + " " + in + " " + out);
+  EXPECT_EQ(result.exit_code, 4);
+  EXPECT_EQ(result.err, "Can NOT Write Output File\n");
+  EXPECT_EQ(ReadFile(out), "kept");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt", "other.txt", "out.txt"}));
+}
+
 // The writing thread's help to the file system: standard output into a file
 // reserves the blocks it writes next, a named output starts each block's way
 // to the disk. Where it cannot (a file opened for appending) or the file
