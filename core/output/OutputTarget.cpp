@@ -218,6 +218,7 @@ bool OutputTarget::CommitByRename() {
     if (::fstatat(directory, fresh.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(left, target_info_)) {
       if (::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE) == 0) {
         kept_copy_ = CopyPath(fresh);
+        static_cast<void>(MakeCopyPrivate());  // it took the target's owner and mode
       }
       return false;
     }
