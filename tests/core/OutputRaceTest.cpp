@@ -220,6 +220,20 @@ TEST(MagicLinkTest, ADeletedFileIsWrittenThroughProcSelfFd) {
   EXPECT_TRUE(tmpdir.Entries().empty());
 }
 
+TEST(MagicLinkTest, AMemoryFileIsWrittenThroughProcSelfFd) {
+  if (!HaveTool("python3")) GTEST_SKIP() << "python3 is missing (tools/install-deps installs it)";
+  ScratchDir dir;
+  WriteFile(dir / "in.txt", "a \nb\n");
+  const ShellResult result = RunShell(
+      "cd " + dir.path() + " && python3 -c \"import os, subprocess, sys\n"
+      "fd = os.memfd_create('notes'); os.write(fd, b'old')\n"
+      "code = subprocess.run(['" + kConvert + "', 'in.txt', '/proc/self/fd/%d' % fd], pass_fds=[fd]).returncode\n"
+      "sys.stdout.write(os.pread(fd, 100, 0).decode()); sys.exit(code)\"");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "Total Lines Processed = 2\na\r\nb\r\n");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt"}));
+}
+
 // Standard output that is the input file, appended to or not, would be read
 // while it grows: refused before anything is written.
 TEST(StandardOutputTest, ThatIsTheInputIsRefused) {
