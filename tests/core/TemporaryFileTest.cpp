@@ -66,10 +66,13 @@ int StatusOfChild(Work work) {
   return status;
 }
 
-TEST_P(TemporaryFileTest, AnInterruptRemovesItAndEndsTheProcess) {
+// Every one of them: the output's and a spill file may have names at once.
+TEST_P(TemporaryFileTest, AnInterruptRemovesThemAllAndEndsTheProcess) {
   const int status = StatusOfChild([&] {
     TemporaryFile file;
-    if (!file.Create(dir.path(), 0600, named())) ::_exit(1);
+    TemporaryFile spill;
+    if (!file.Create(dir.path(), 0600, named()) || !spill.Create(dir.path(), 0600, named())) ::_exit(1);
+    if (dir.Entries().size() != (named() ? 2u : 0u)) ::_exit(2);
     ::raise(SIGTERM);
   });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
