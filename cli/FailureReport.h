@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <string>
 
+// In place of a system error number: the output is the input file itself.
+inline constexpr int kReasonIsTheInputFile = -1;
+
 // Prints both lines for the result -1 .. -4 about `name` on `stream`;
-// `error` 0 leaves the reason out (the system gave none).
+// `error` is the system's error number, kReasonIsTheInputFile, or 0 to leave
+// the reason out (the system gave none).
 void PrintFailure(std::FILE* stream, std::int32_t result, const std::string& name, int error);
 
 // The one-line note with the program's name: "vesprel-convert: <text>".

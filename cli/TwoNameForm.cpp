@@ -1,5 +1,7 @@
 #include "TwoNameForm.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,14 @@ namespace {
 
 bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 
+// Standard output that is the input file itself (`IN - >> IN`, `- - <F >F`):
+// written while it is read, it would grow without end or eat its own text.
+bool OutputIsInput(int input_fd) {
+  struct stat input {}, output {};
+  return ::fstat(input_fd, &input) == 0 && ::fstat(1, &output) == 0 && S_ISREG(output.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 ReplacementOutcome Convert(const char* input_name, const char* output_name) {
   const bool from_stdin = IsStandardStream(input_name);
   const int input_fd = from_stdin ? 0 : OpenInputForConversion(input_name);
@@ -22,6 +32,7 @@ ReplacementOutcome Convert(const char* input_name, const char* output_name) {
   if (!IsStandardStream(output_name)) return ConvertIntoFileSafely(input_fd, output_name);
   // Standard output stays in the page cache: reserved blocks make that cheaper.
   const UniqueFd owned(from_stdin ? -1 : input_fd);
+  if (OutputIsInput(input_fd)) return {{ConversionStatus::CannotCreateOutput, 0}, kReasonIsTheInputFile, {}};
   const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
   errno = 0;
   ReplacementOutcome result{ConvertStream(input_fd, 1, options), 0, {}};

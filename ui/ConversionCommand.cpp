@@ -17,8 +17,9 @@
 long TMainWindow::ProcessFile() {
   const std::string input = FileForFieldName(Input_File_Name, Chosen_Input_File_Name);
   const std::string output = FileForFieldName(Output_File_Name, Chosen_Output_File_Name);
-  return RunWatchedConversion(HWindow, [&input, &output](const ConversionOptions& options) {
-    return ConvertNamedFiles(input.c_str(), output.c_str(), options).Result();
+  Kept_Copy.clear();
+  return RunWatchedConversion(HWindow, [this, &input, &output](const ConversionOptions& options) {
+    return ConvertNamedFiles(input.c_str(), output.c_str(), options, &Kept_Copy).Result();
   });
 }
 
@@ -39,7 +40,9 @@ void TMainWindow::Ok(TMessage& Msg) {
   if (result == kResultStopped) return;  // the user stopped it: nothing to report
 
   if (const char* failure = FailureReportText(result)) {
-    MessageBox(HWindow, failure, "System Error", MB_ICONSTOP);
+    const std::string text =
+        Kept_Copy.empty() ? std::string(failure) : std::string(failure) + "\n\nThe converted text is kept in " + Kept_Copy;
+    MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
   } else {
     std::snprintf(s, sizeof s, kReportLinesProcessedFormat, result);
     MessageBox(HWindow, s, "Conversion Complete", MB_ICONINFORMATION);

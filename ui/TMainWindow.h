@@ -3,6 +3,8 @@
 // its five buttons. Closing it ends the program.
 #pragma once
 
+#include <string>
+
 #include "framework/TDialog.h"
 #include "framework/TEdit.h"
 
@@ -44,6 +46,9 @@ class TMainWindow : public TDialog {
   void SetupWindow() override;
 
   long ProcessFile();
+  // Where the converted text was kept when it could not take the output's
+  // place (set by ProcessFile; "" otherwise), for the failure box.
+  std::string Kept_Copy;
 
   static const TResponseTable<TMainWindow> ResponseTable;
   const TResponseTableBase& GetResponseTable() const override { return ResponseTable; }

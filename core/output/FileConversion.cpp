@@ -41,7 +41,3 @@ ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_n
   if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
   return ConvertIntoNamedFile(input_fd, output_name, options, kept_copy);
 }
-
-std::int32_t ConvertFile(const char* input_name, const char* output_name) {
-  return ConvertNamedFiles(input_name, output_name).Result();
-}

@@ -8,29 +8,27 @@
 #include "engine/ConversionResult.h"
 #include "stream/StreamConversion.h"
 
-// Converts the file `input_name` into the file `output_name`: -1 when the
-// input cannot be opened (a directory included; the output is then not
-// touched), -2 when the output cannot be created or opened for writing, -3 when reading
-// fails part-way, -4 when writing fails, else the number of lines. On any
-// failure an existing output file keeps its content (but for an I/O error
-// part-way through writing over it in place, when the converted copy is
-// kept). The two names may name the same file.
-std::int32_t ConvertFile(const char* input_name, const char* output_name);
-
-// The same, with the line count in full and the failure as a status.
-ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
-                                    const ConversionOptions& options = {},
-                                    std::string* kept_copy = nullptr);
+// Converts the file `input_name` into the file `output_name`. The status
+// says CannotOpenInput when the input cannot be opened (a directory included;
+// the output is then not touched), CannotCreateOutput when the output cannot
+// be created or opened for writing, CannotReadInput when reading fails
+// part-way, CannotWriteOutput when writing fails or the converted text could
+// not take the output's place; else Converted, with the number of lines. On
+// any failure an existing output file keeps its content, but for an I/O
+// error part-way through writing over it in place. Whenever the converted
+// text exists only in a copy that was kept, `kept_copy` (if given) receives
+// the copy's path. The two names may name the same file.
+[[nodiscard]] ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
+                                                  const ConversionOptions& options = {},
+                                                  std::string* kept_copy = nullptr);
 
 // Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
 // or a directory (which Linux lets open, but which has no bytes to convert).
-int OpenInputFile(const char* name);
+[[nodiscard]] int OpenInputFile(const char* name);
 
 // Converts what `input_fd` holds into the file `output_name`, safely as
-// ConvertFile does. Takes over `input_fd` and closes it before the output
-// replaces the target. When writing over the target in place failed
-// part-way, `kept_copy` (if given) receives the name of the converted copy
-// that was kept.
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
-                                       const ConversionOptions& options = {},
-                                       std::string* kept_copy = nullptr);
+// ConvertNamedFiles does. Takes over `input_fd` and closes it before the output
+// replaces the target. `kept_copy` as for ConvertNamedFiles.
+[[nodiscard]] ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                                     const ConversionOptions& options = {},
+                                                     std::string* kept_copy = nullptr);

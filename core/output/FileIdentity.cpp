@@ -6,32 +6,38 @@
 #include <cerrno>
 #include <set>
 
+#include "system/InodeFlags.h"
+
 namespace {
 
-constexpr mode_t kPermissionBits = 07777;
-
-// Reads a list or a value whose size may change between the two calls.
+// Reads a list or a value whose size may change between the two calls. On
+// failure `*error` holds the call's error number.
 template <typename Fetch>
-std::optional<std::string> FetchSized(Fetch fetch) {
+std::optional<std::string> FetchSized(Fetch fetch, int* error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const ssize_t size = fetch(nullptr, 0);
-    if (size < 0) return std::nullopt;
+    if (size < 0) {
+      *error = errno;
+      return std::nullopt;
+    }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     const ssize_t got = fetch(bytes.data(), bytes.size());
     if (got >= 0) {
       bytes.resize(static_cast<std::size_t>(got));
       return bytes;
     }
-    if (errno != ERANGE) return std::nullopt;
+    *error = errno;
+    if (*error != ERANGE) return std::nullopt;
   }
   return std::nullopt;
 }
 
 std::optional<std::set<std::string>> AttributeNames(int fd) {
+  int error = 0;
   const std::optional<std::string> list =
-      FetchSized([fd](char* data, std::size_t size) { return ::flistxattr(fd, data, size); });
+      FetchSized([fd](char* data, std::size_t size) { return ::flistxattr(fd, data, size); }, &error);
   if (!list) {
-    if (errno == ENOTSUP) return std::set<std::string>{};
+    if (error == ENOTSUP) return std::set<std::string>{};
     return std::nullopt;
   }
   std::set<std::string> names;
@@ -45,9 +51,9 @@ std::optional<std::set<std::string>> AttributeNames(int fd) {
 }
 
 std::optional<std::string> AttributeValue(int fd, const std::string& name) {
-  return FetchSized([fd, &name](char* data, std::size_t size) {
-    return ::fgetxattr(fd, name.c_str(), data, size);
-  });
+  int error = 0;
+  return FetchSized(
+      [fd, &name](char* data, std::size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); }, &error);
 }
 
 bool ReproduceOwnership(int fd, const struct stat& wanted, const struct stat& now) {
@@ -73,6 +79,19 @@ bool ReproduceAttributes(int fd, const std::vector<std::pair<std::string, std::s
   return true;
 }
 
+// Flags the file system sets by itself are left as they are; a flag the
+// user may not set (append-only, immutable: CAP_LINUX_IMMUTABLE) fails here.
+bool ReproduceFlags(int fd, const std::optional<unsigned>& wanted) {
+  const unsigned owned = FileSystemOwnedFlags();
+  const std::optional<unsigned> now = ReadInodeFlags(fd);
+  const unsigned wanted_flags = wanted.value_or(0) & ~owned;
+  if (!now) return wanted_flags == 0;
+  if ((*now & ~owned) == wanted_flags) return true;
+  if (!WriteInodeFlags(fd, (*now & owned) | wanted_flags)) return false;
+  const std::optional<unsigned> after = ReadInodeFlags(fd);
+  return after && (*after & ~owned) == wanted_flags;
+}
+
 }  // namespace
 
 std::optional<FileIdentity> FileIdentity::Read(int fd) {
@@ -85,6 +104,7 @@ std::optional<FileIdentity> FileIdentity::Read(int fd) {
     if (!value) return std::nullopt;
     identity.attributes.emplace_back(name, std::move(*value));
   }
+  identity.flags = ReadInodeFlags(fd);
   return identity;
 }
 
@@ -95,7 +115,7 @@ std::optional<FileIdentity> FileIdentity::Read(int fd) {
 bool FileIdentity::ReproduceOn(int fd) const {
   struct stat now {};
   if (::fstat(fd, &now) != 0 || !ReproduceOwnership(fd, status, now)) return false;
-  if (!ReproduceAttributes(fd, attributes)) return false;
+  if (!ReproduceAttributes(fd, attributes) || !ReproduceFlags(fd, flags)) return false;
   if (::fstat(fd, &now) != 0) return false;
   const mode_t wanted = status.st_mode & kPermissionBits;
   return (now.st_mode & kPermissionBits) == wanted || ::fchmod(fd, wanted) == 0;

@@ -1,8 +1,12 @@
 #pragma once
 // What makes a file the one its users know, beyond its content: owner, group,
-// permission bits, and extended attributes (POSIX ACLs live in
-// "system.posix_acl_access"). A file that replaces another by rename must
-// carry all of them, or it is not the same file to its users.
+// permission bits, extended attributes (POSIX ACLs live in
+// "system.posix_acl_access", file capabilities in "security.capability") and
+// the inode flags (nodump, noatime, sync...). A file that replaces another by
+// rename must carry all of them, or it is not the same file to its users;
+// a file written over in place may lose some of them (writing clears a
+// capability and, for others than root, the set-user-ID bits) and gets them
+// back.
 
 #include <sys/stat.h>
 
@@ -11,17 +15,22 @@
 #include <utility>
 #include <vector>
 
+// The bits of st_mode that chmod sets.
+inline constexpr mode_t kPermissionBits = 07777;
+
 struct FileIdentity {
   struct stat status {};
   std::vector<std::pair<std::string, std::string>> attributes;  // name, value
+  std::optional<unsigned> flags;  // nothing where the file system keeps none
 
   // The identity of the open file `fd`; nothing when it cannot all be read
   // (a "user." attribute of a file this user may not read, for instance).
-  static std::optional<FileIdentity> Read(int fd);
+  [[nodiscard]] static std::optional<FileIdentity> Read(int fd);
 
   // Gives the open file `fd` this identity: the owner only for root, the
   // group, the attributes (removing any it has of its own, such as an ACL
-  // inherited from the directory), then the permission bits. Changes only
-  // what differs. False when any of it cannot be reproduced.
-  bool ReproduceOn(int fd) const;
+  // inherited from the directory), the inode flags, then the permission
+  // bits. Changes only what differs. False when any of it cannot be
+  // reproduced.
+  [[nodiscard]] bool ReproduceOn(int fd) const;
 };

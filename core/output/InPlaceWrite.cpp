@@ -1,6 +1,9 @@
 #include "output/InPlaceWrite.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +17,40 @@ namespace {
 // fixed, modest amount of memory whatever the file size.
 constexpr std::size_t kCopyChunk = 1 << 20;
 
-bool Reserve(int target_fd, off_t size) {
-  if (size == 0 || ::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
-  // A file system that cannot reserve (EOPNOTSUPP) is written all the same.
-  return errno == EOPNOTSUPP;
+// File systems whose overwrites go to new blocks (copy-on-write, log
+// structured) or pass through to another file system (FUSE): a reservation
+// there does not cover writing over what is already allocated.
+bool WritesOutOfPlace(int fd) {
+  constexpr long kFuse = 0x65735546, kZfs = 0x2fc12fc1, kBcachefs = static_cast<long>(0xca451a4e),
+                 kNilfs = 0x3434;
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) return true;
+  const long type = static_cast<long>(info.f_type);
+  return type == static_cast<long>(BTRFS_SUPER_MAGIC) || type == kFuse || type == kZfs ||
+         type == kBcachefs || type == kNilfs;
+}
+
+// Enough free blocks for all of `size` new bytes (root may use the
+// blocks kept back for it).
+bool FreeSpaceFor(int fd, off_t size) {
+  struct statvfs info {};
+  if (::fstatvfs(fd, &info) != 0) return false;
+  const unsigned long long free_blocks = ::geteuid() == 0 ? info.f_bfree : info.f_bavail;
+  return free_blocks * info.f_frsize >= static_cast<unsigned long long>(size);
+}
+
+bool RoomAssured(int target_fd, off_t size) {
+  if (size == 0) return true;
+  const SysResult reserved = SysResult::Of(::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size));
+  if (reserved && !WritesOutOfPlace(target_fd)) return true;
+  // ext2 and FUSE cannot reserve at all (EOPNOTSUPP).
+  if (!reserved && reserved.error != EOPNOTSUPP && reserved.error != ENOSYS) {
+    errno = reserved.error;  // what the command line reports as the reason
+    return false;
+  }
+  if (FreeSpaceFor(target_fd, size)) return true;
+  errno = ENOSPC;
+  return false;
 }
 
 bool CopyFromStart(int source_fd, int target_fd, off_t size) {
@@ -35,9 +68,9 @@ bool CopyFromStart(int source_fd, int target_fd, off_t size) {
 }  // namespace
 
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (!Reserve(target_fd, size)) return InPlaceResult::TargetUntouched;
+  if (!RoomAssured(target_fd, size)) return InPlaceResult::TargetUntouched;
   if (!CopyFromStart(source_fd, target_fd, size) || ::ftruncate(target_fd, size) != 0 ||
-      ::fsync(target_fd) != 0) {
+      !SyncFile(target_fd)) {
     return InPlaceResult::FailedPartWay;
   }
   return InPlaceResult::Written;

@@ -1,18 +1,20 @@
 #pragma once
 // Writing converted content over an existing file, for a target that must
-// keep its inode (hard links, a directory the user may not write, an identity
-// a new file could not carry). The content is complete in `source_fd` before
-// the target is touched.
+// keep its inode (hard links, a symbolic link's target, a directory the user
+// may not write, an identity a new file could not carry). The content is
+// complete in `source_fd` before the target is touched.
 
 #include <sys/types.h>
 
 enum class InPlaceResult {
-  Written,         // the target holds the new content, flushed to the disk
-  TargetUntouched, // failed before a byte of the target changed (disk full)
-  FailedPartWay,   // the target is damaged: the content exists only in the source
+  Written,          // the target holds the new content, flushed to the disk
+  TargetUntouched,  // failed before a byte of the target changed (no room)
+  FailedPartWay,    // the target is damaged: the content exists only in the source
 };
 
-// Reserves the room the content needs in `target_fd` (so that a full disk
-// fails first), copies the first `size` bytes of `source_fd` over it from the
-// start, cuts it to `size` and flushes it.
-InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);
+// Makes sure first that the whole content fits: the room reserved in the
+// target, or, where the file system cannot reserve or writes every change
+// to a new place (copy-on-write, FUSE), as much free space as the content
+// needs. Then copies the first `size` bytes of `source_fd` over the target
+// from the start, cuts it to `size` and flushes it.
+[[nodiscard]] InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);

@@ -4,20 +4,32 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
+#include <fstream>
+#include <optional>
 
+#include "output/FileIdentity.h"
 #include "output/InPlaceWrite.h"
+#include "system/FileLock.h"
+#include "system/InodeFlags.h"
 #include "system/InterruptCleanup.h"
-#include "output/SymlinkResolution.h"
 
 namespace {
 
-constexpr int kOpenFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 constexpr mode_t kPrivate = 0600;
-constexpr mode_t kPermissionBits = 07777;
 
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The process's umask, read without changing it (umask(2) can only set it,
+// and another thread may be creating files meanwhile).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
 }
 
 }  // namespace
@@ -25,61 +37,65 @@ std::string BaseNameOf(const std::string& path) {
 bool OutputTarget::Open(const char* name) {
   Abandon();
   kept_copy_.clear();
-  if (name == nullptr || *name == '\0') return false;
-  const std::optional<std::string> resolved = ResolveFinalSymlinks(name);
-  if (!resolved) return false;
-  target_ = *resolved;
+  if (!OpenOutputDirectory(name, &name_)) return false;
+  FdResult file = OpenOutputFile(name_);
+  if (!file.fd && file.error == ENOENT) {
+    struct stat entry {};
+    const SysResult looked =
+        SysResult::Of(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
+    if (!looked) return looked.error == ENOENT && OpenNewFile();
+    if (!S_ISLNK(entry.st_mode)) return false;
+    file = CreateThroughLink(name_);  // a dangling link
+  }
+  if (!file.fd) return false;
+  target_fd_ = std::move(file.fd);
+  return OpenExisting();
+}
 
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) != 0) return errno == ENOENT && OpenNewFile();
-  if (S_ISDIR(info.st_mode)) return false;
-  if (S_ISREG(info.st_mode)) return OpenExisting();
-  direct_ = UniqueFd(::open(target_.c_str(), kOpenFlags | O_TRUNC));
-  if (!direct_) return false;
-  route_ = Route::Direct;
-  return true;
+// The name is looked at once more, without following it: a link leaves the
+// target to the kernel; a plain name must be the file just opened.
+bool OutputTarget::OpenExisting() {
+  if (::fstat(target_fd_.get(), &target_info_) != 0) return false;
+  if (!S_ISREG(target_info_.st_mode)) {
+    route_ = Route::Direct;
+    return true;
+  }
+  struct stat entry {};
+  if (::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  through_link_ = S_ISLNK(entry.st_mode);
+  if (!through_link_ && !SameFile(entry, target_info_)) return false;  // replaced in between
+  if (!through_link_ && OpenReplacement()) return true;
+  return OpenInPlaceCopy();
 }
 
 // Created with the mode any new file gets here (the umask, or the
 // directory's default ACL), then closed to others while it fills; the mode
-// comes back just before the file gets its name.
+// comes back just before the file gets its name. A named fallback is
+// private from the start and takes the umask's mode at the end.
 bool OutputTarget::OpenNewFile() {
-  if (!temporary_.Create(DirectoryOf(target_), 0666)) return false;
+  if (!temporary_.Create(name_.directory.get(), 0666)) return false;
   struct stat info {};
   if (::fstat(temporary_.fd(), &info) != 0 || ::fchmod(temporary_.fd(), kPrivate) != 0) {
     temporary_.Discard();
     return false;
   }
-  new_file_mode_ = info.st_mode & kPermissionBits;
+  new_file_mode_ = temporary_.has_name() ? 0666 & ~CurrentUmask() : info.st_mode & kPermissionBits;
+  copy_directory_text_ = name_.directory_text;
   route_ = Route::NewFile;
   return true;
 }
 
-// May this user write the existing file? The system answers (permission
-// bits, read-only mounts, immutable files, root's privileges); opening it for
-// writing without truncating changes nothing, and the descriptor serves a
-// conversion in place.
-bool OutputTarget::OpenExisting() {
-  target_fd_ = UniqueFd(::open(target_.c_str(), kOpenFlags));
-  struct stat info {};
-  if (!target_fd_ || ::fstat(target_fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    target_fd_.Close();
-    return false;
-  }
-  if (OpenReplacement(info)) return true;
-  return OpenInPlaceCopy();
-}
-
-bool OutputTarget::OpenReplacement(const struct stat& target_info) {
-  if (target_info.st_nlink != 1 || !RenameAllowed(target_info)) return false;
-  identity_ = FileIdentity::Read(target_fd_.get());
-  if (!identity_) return false;
-  if (!temporary_.Create(DirectoryOf(target_), kPrivate)) return false;
-  if (!identity_->ReproduceOn(temporary_.fd())) {
-    temporary_.Discard();  // it may carry part of the identity: start afresh
-    return false;
-  }
-  temporary_directory_ = DirectoryOf(target_);
+// Only root may give a file away, and an attribute this user may not read
+// cannot be copied: both need the target written in place. The rest of the
+// identity is reproduced at the commit, from what the target is then.
+bool OutputTarget::OpenReplacement() {
+  if (target_info_.st_nlink != 1 || !RenameAllowed(target_info_)) return false;
+  if (DirectoryIsAppendOnly(name_.directory.get())) return false;  // the old file could not go
+  const uid_t user = ::geteuid();
+  if (user != 0 && user != target_info_.st_uid) return false;
+  if (!FileIdentity::Read(target_fd_.get())) return false;
+  if (!temporary_.Create(name_.directory.get(), kPrivate)) return false;
+  copy_directory_text_ = name_.directory_text;
   route_ = Route::Replace;
   return true;
 }
@@ -88,25 +104,49 @@ bool OutputTarget::OpenReplacement(const struct stat& target_info) {
 // and root may rename over a file, however writable the file is.
 bool OutputTarget::RenameAllowed(const struct stat& target_info) const {
   struct stat directory {};
-  if (::stat(DirectoryOf(target_).c_str(), &directory) != 0) return false;
+  if (::fstat(name_.directory.get(), &directory) != 0) return false;
   if ((directory.st_mode & S_ISVTX) == 0) return true;
   const uid_t user = ::geteuid();
   return user == 0 || user == target_info.st_uid || user == directory.st_uid;
 }
 
 // The converted copy lives beside the target where the directory may be
-// written, else in $TMPDIR or /tmp; it is private to this user throughout.
+// written and its names removed again, else in $TMPDIR or /tmp; it is
+// private to this user throughout.
 bool OutputTarget::OpenInPlaceCopy() {
-  const std::string places[] = {DirectoryOf(target_), TemporaryDirectory(), "/tmp"};
-  for (const std::string& place : places) {
+  if (!DirectoryIsAppendOnly(name_.directory.get()) && temporary_.Create(name_.directory.get(), kPrivate)) {
+    copy_directory_text_ = name_.directory_text;
+    route_ = Route::InPlace;
+    return true;
+  }
+  for (const std::string& place : {TemporaryDirectory(), std::string("/tmp")}) {
     if (temporary_.Create(place, kPrivate)) {
-      temporary_directory_ = place;
+      copy_directory_text_ = place;
       route_ = Route::InPlace;
       return true;
     }
   }
-  target_fd_.Close();
   return false;
+}
+
+bool OutputTarget::NameStillRefersToTarget() const {
+  struct stat now {};
+  const int follow = through_link_ ? 0 : AT_SYMLINK_NOFOLLOW;
+  return ::fstatat(name_.directory.get(), name_.base.c_str(), &now, follow) == 0 && S_ISREG(now.st_mode) &&
+         SameFile(now, target_info_);
+}
+
+std::string OutputTarget::CopyPath(const std::string& name) const {
+  const std::string where = PathOfDirectory(temporary_.directory_fd(), copy_directory_text_);
+  return (where == "/" ? "" : where) + "/" + name;
+}
+
+// A copy that took on part of the target's identity (another owner, the
+// target's mode) is this user's and private again before it gets a name.
+bool OutputTarget::MakeCopyPrivate() const {
+  const int fd = temporary_.fd();
+  if (::geteuid() == 0 && ::fchown(fd, 0, ::getegid()) != 0) return false;
+  return ::fchmod(fd, kPrivate) == 0;
 }
 
 bool OutputTarget::Commit() {
@@ -115,7 +155,7 @@ bool OutputTarget::Commit() {
     case Route::None:
       break;
     case Route::Direct:
-      done = direct_.Close();
+      done = target_fd_.Close();
       break;
     case Route::NewFile:
       done = CommitNewFile();
@@ -124,6 +164,8 @@ bool OutputTarget::Commit() {
       done = CommitReplacement();
       break;
     case Route::InPlace:
+      // A file system without locks (some FUSE) is written unlocked.
+      static_cast<void>(LockWholeFile(target_fd_.get()));
       done = CommitInPlace();
       break;
   }
@@ -131,68 +173,115 @@ bool OutputTarget::Commit() {
   return done;
 }
 
+// A name that someone made meanwhile is not replaced: it may be a link
+// planted to lead the file elsewhere.
 bool OutputTarget::CommitNewFile() {
-  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || ::fsync(temporary_.fd()) != 0) return false;
+  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || !SyncFile(temporary_.fd())) return false;
+  SysResult linked;
   {
     const DeferInterrupts whole_step;
-    if (!temporary_.Link(target_)) {
-      // Someone made the file meanwhile: replace it, as opening it would have.
-      if (errno != EEXIST) return false;
-      const std::string fresh = temporary_.LinkFresh(DirectoryOf(target_) + "/.vesprel-");
-      if (fresh.empty()) return false;
-      if (::rename(fresh.c_str(), target_.c_str()) != 0) {
-        ::unlink(fresh.c_str());
-        return false;
-      }
-    }
+    linked = temporary_.Link(name_.directory.get(), name_.base);
   }
-  return SyncDirectoryOf(target_);
+  if (!linked) return linked.error == EEXIST && MakeCopyPrivate() && KeepCopy();
+  return SyncDirectory(name_.directory.get()).ok();
 }
 
-// Writing may have cleared a set-user-ID bit or a file capability: the
-// identity is checked again. Whatever stops the rename, the converted bytes
-// are complete and go in place instead.
+// The identity is read again now: a mode, an owner, an attribute or a link
+// changed while the conversion ran is what the new file must match. What
+// stops the rename sends the converted bytes, complete, in place instead.
 bool OutputTarget::CommitReplacement() {
-  if (!identity_->ReproduceOn(temporary_.fd())) return CommitInPlace();
-  if (::fsync(temporary_.fd()) != 0) return false;
-  {
-    const DeferInterrupts whole_step;
-    // A fresh name first: linkat cannot replace, rename can.
-    const std::string fresh = temporary_.LinkFresh(DirectoryOf(target_) + "/.vesprel-");
-    if (fresh.empty()) return CommitInPlace();
-    if (::rename(fresh.c_str(), target_.c_str()) != 0) {
-      ::unlink(fresh.c_str());
-      return CommitInPlace();
-    }
+  static_cast<void>(LockWholeFile(target_fd_.get()));
+  if (!NameStillRefersToTarget()) return MakeCopyPrivate() && KeepCopy();
+  const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  if (!identity || identity->status.st_nlink != 1 || !RenameAllowed(identity->status) ||
+      !identity->ReproduceOn(temporary_.fd())) {
+    return MakeCopyPrivate() && CommitInPlace();
   }
-  return SyncDirectoryOf(target_);
+  if (!SyncFile(temporary_.fd())) return false;
+  return CommitByRename();
 }
 
-// While the target is written over, its old content goes and the new one
-// is whole only in the converted copy: the copy has a name until the target
-// is complete, so that not even a SIGKILL there loses both. Should the
-// writing fail part-way, the copy stays under that name.
-bool OutputTarget::CommitInPlace() {
+// The new file gets a fresh name (linkat cannot replace), then trades places
+// with the target in one step: the name the target leaves must hold the very
+// file opened at the start before it goes; were it another, the two trade
+// back and the converted copy is kept under the fresh name.
+bool OutputTarget::CommitByRename() {
+  const DeferInterrupts whole_step;
+  const int directory = name_.directory.get();
+  int error = 0;
+  const std::string fresh = temporary_.LinkFresh(".vesprel-", &error);
+  if (fresh.empty()) return MakeCopyPrivate() && CommitInPlace();
+  const SysResult exchanged = SysResult::Of(
+      ::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
+  if (exchanged) {
+    struct stat left {};
+    if (::fstatat(directory, fresh.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(left, target_info_)) {
+      if (::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE) == 0) {
+        kept_copy_ = CopyPath(fresh);
+        static_cast<void>(MakeCopyPrivate());  // it took the target's owner and mode
+      }
+      return false;
+    }
+    static_cast<void>(::unlinkat(directory, fresh.c_str(), 0));
+  } else if (exchanged.error != EINVAL ||
+             ::renameat(directory, fresh.c_str(), directory, name_.base.c_str()) != 0) {
+    // No exchange on this file system (EINVAL) and no rename either, or a
+    // rename refused: in place, with the fresh name as the copy's.
+    return MakeCopyPrivate() && CommitInPlace(fresh);
+  }
+  return SyncDirectory(directory).ok();
+}
+
+// While the target is written over, its old content goes and the new one is
+// whole only in the converted copy: the copy has a name and is on the disk,
+// with its directory, before the target's first byte changes, so that not
+// even a power cut there loses both. Should the writing fail part-way, the
+// copy stays under that name. Writing clears a file capability (and, but for
+// root, the set-user-ID bits): the identity read before comes back after.
+bool OutputTarget::CommitInPlace(const std::string& named_copy) {
+  if (!NameStillRefersToTarget()) return KeepCopy(named_copy);
+  const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
   struct stat converted {};
   if (::fstat(temporary_.fd(), &converted) != 0) return false;
   const DeferInterrupts whole_step;
+  int error = 0;
   const std::string copy =
-      temporary_.LinkFresh(temporary_directory_ + "/" + BaseNameOf(target_) + ".vesprel-");
-  const InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
-  if (result == InPlaceResult::FailedPartWay && !copy.empty()) {
-    ::fsync(temporary_.fd());
-    SyncDirectoryOf(copy);
-    kept_copy_ = copy;
-  } else if (!copy.empty()) {
-    ::unlink(copy.c_str());
+      named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-", &error) : named_copy;
+  if (copy.empty()) return false;
+  const int copy_directory = temporary_.directory_fd();
+  if (!SyncFile(temporary_.fd()) || !SyncDirectory(copy_directory)) {
+    static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
+    return false;
   }
-  return result == InPlaceResult::Written;
+  const InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
+  if (result == InPlaceResult::FailedPartWay) {
+    kept_copy_ = CopyPath(copy);
+    return false;
+  }
+  static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
+  return result == InPlaceResult::Written && (!identity || identity->ReproduceOn(target_fd_.get()));
+}
+
+// The converted bytes could not take the output's place (the name refers to
+// another file now, or to none): they stay under a name of their own, named
+// even when flushing them fails, since nowhere else holds them.
+bool OutputTarget::KeepCopy(const std::string& named_copy) {
+  const DeferInterrupts whole_step;
+  int error = 0;
+  const std::string copy =
+      named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-", &error) : named_copy;
+  if (copy.empty()) return false;
+  kept_copy_ = CopyPath(copy);
+  // Flushed as well as it can be; the failure is reported either way.
+  static_cast<void>(SyncFile(temporary_.fd()).ok() && SyncDirectory(temporary_.directory_fd()).ok());
+  return false;
 }
 
 void OutputTarget::Abandon() {
-  direct_.Close();
   temporary_.Discard();
   target_fd_.Close();
-  identity_.reset();
   route_ = Route::None;
+  through_link_ = false;
+  name_ = OutputName{};
+  copy_directory_text_.clear();
 }

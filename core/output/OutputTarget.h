@@ -1,27 +1,35 @@
 #pragma once
-// The file a conversion writes to, kept safe. The bytes go first to a
-// temporary file that nobody else can read and that has no name while it
-// fills (see TemporaryFile.h); the target is not touched until the whole
-// conversion has succeeded. Then, on the disk before anything depends on it:
+// The file a conversion writes to, kept safe. The output's name is resolved
+// once (see OutputName.h); from then on everything happens relative to the
+// directory first opened and to the file the kernel opened. The bytes go
+// first to a temporary file that nobody else can read and that has no name
+// while it fills (see TemporaryFile.h); the target is not touched until the
+// whole conversion has succeeded. Then, under an exclusive lock on the target
+// (a second conversion into the same file waits), the name is checked to
+// refer still to the file opened at the start, the target's identity is read
+// again, and, on the disk before anything depends on it:
 // - a new output gets its name (0666 less the umask, as any new file);
 // - an existing file is replaced by rename when the new file is
-//   indistinguishable from it: one link, a directory that allows the rename,
-//   and its owner, group, mode and extended attributes (ACLs included), which
-//   the new file takes before its first byte;
+//   indistinguishable from it: one link, a directory that allows the rename
+//   and is not append-only, and its owner, group, mode, extended attributes
+//   (ACLs, capabilities) and inode flags, which the new file takes;
 // - otherwise the existing file is written over in place, keeping its inode,
-//   links and attributes: room reserved first, so a full disk leaves it as it
-//   was; while it is written over, the converted copy has a name beside it
-//   (or in $TMPDIR), kept should the writing fail part-way;
+//   links and attributes: only once the converted copy has a name of its
+//   own (beside it, or in $TMPDIR) and is flushed, and once the room the new
+//   content needs is assured, so that a full disk leaves it as it was; the
+//   copy is kept should the writing fail part-way;
 // - a device or pipe (/dev/null, a FIFO) is written directly, without a flush.
-// A symbolic link is followed, so the file it points to is the target.
+// A symbolic link (or a /proc/self/fd name) is left to the kernel: the file
+// it opened through the link is written over in place, and the link stays.
+// Should the name no longer refer to the file opened at the start, nothing
+// is written there: the converted copy is kept under a name of its own.
 
 #include <sys/stat.h>
 
-#include <optional>
 #include <string>
 
+#include "output/OutputName.h"
 #include "system/FdIo.h"
-#include "output/FileIdentity.h"
 #include "system/TemporaryFile.h"
 
 class OutputTarget {
@@ -32,16 +40,18 @@ class OutputTarget {
   OutputTarget& operator=(const OutputTarget&) = delete;
 
   // False when the output cannot be created or written: an empty name, a
-  // directory, a missing directory, or an existing file the user may not
-  // write (asked of the system, so that it holds for root too). The target
-  // itself is not changed here.
-  bool Open(const char* name);
-  int fd() const { return route_ == Route::Direct ? direct_.get() : temporary_.fd(); }
+  // directory, a missing directory, a link the kernel will not follow, or an
+  // existing file the user may not write (asked of the system, so that it
+  // holds for root too). The target itself is not changed here, but for the
+  // missing file a dangling symbolic link points to, which the kernel creates.
+  [[nodiscard]] bool Open(const char* name);
+  int fd() const { return route_ == Route::Direct ? target_fd_.get() : temporary_.fd(); }
 
   // Puts the converted bytes in place as described above. False on any
   // error; the target is then as it was, unless writing over it in place
-  // failed part-way: then kept_copy() names the converted copy that was kept.
-  bool Commit();
+  // failed part-way. Whenever the converted bytes could not take the
+  // target's place, kept_copy() names the copy that holds them (or is "").
+  [[nodiscard]] bool Commit();
   // Closes the output and removes the temporary file, if any.
   void Abandon();
 
@@ -50,23 +60,28 @@ class OutputTarget {
  private:
   enum class Route { None, Direct, NewFile, Replace, InPlace };
 
-  bool OpenNewFile();
   bool OpenExisting();
-  bool OpenReplacement(const struct stat& target_info);
+  bool OpenNewFile();
+  bool OpenReplacement();
   bool OpenInPlaceCopy();
   bool RenameAllowed(const struct stat& target_info) const;
+  bool NameStillRefersToTarget() const;
+  std::string CopyPath(const std::string& name) const;
+  [[nodiscard]] bool MakeCopyPrivate() const;
 
   bool CommitNewFile();
   bool CommitReplacement();
-  bool CommitInPlace();
+  bool CommitByRename();
+  bool CommitInPlace(const std::string& named_copy = {});
+  bool KeepCopy(const std::string& named_copy = {});
 
   Route route_ = Route::None;
-  std::string target_;       // symbolic links resolved
-  std::string temporary_directory_;
-  UniqueFd direct_;          // a device or pipe
-  UniqueFd target_fd_;       // an existing regular target, open for writing
+  OutputName name_;
+  UniqueFd target_fd_;       // an existing target, or a device or pipe, open for writing
+  struct stat target_info_ {};
+  bool through_link_ = false;  // the name is a symbolic link to the target
   TemporaryFile temporary_;
-  std::optional<FileIdentity> identity_;
+  std::string copy_directory_text_;  // where the temporary file is, for messages
   mode_t new_file_mode_ = 0;
   std::string kept_copy_;
 };

@@ -1,9 +1,10 @@
 #include "system/FdIo.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <unistd.h>
+#include <climits>
 
 ssize_t ReadSome(int fd, char* data, std::size_t size) {
   for (;;) {
@@ -48,15 +49,6 @@ bool PwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-bool SyncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return true;  // a directory this user may write but not read
-  return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
-}
-
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
     Close();
@@ -70,3 +62,31 @@ bool UniqueFd::Close() {
   // Linux releases the descriptor even when close fails, so it is never retried.
   return ::close(std::exchange(fd_, -1)) == 0;
 }
+
+FdResult FdResult::Of(int returned) {
+  if (returned < 0) return FdResult{UniqueFd(), errno};
+  return FdResult{UniqueFd(returned), 0};
+}
+
+FdResult OpenDirectoryHandle(const std::string& path) {
+  return FdResult::Of(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+SysResult SyncDirectory(int directory_fd) {
+  // A handle (O_PATH) cannot be flushed: "." through it is the same directory.
+  const UniqueFd readable(::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable) return {};  // a directory this user may write but not read
+  const SysResult synced = SysResult::Of(::fsync(readable.get()));
+  if (synced.error == EINVAL || synced.error == EROFS) return {};
+  return synced;
+}
+
+std::string PathOfDirectory(int directory_fd, const std::string& fallback) {
+  char path[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(directory_fd);
+  const ssize_t size = ::readlink(link.c_str(), path, sizeof path);
+  if (size <= 0 || static_cast<std::size_t>(size) >= sizeof path || path[0] != '/') return fallback;
+  return std::string(path, static_cast<std::size_t>(size));
+}
+
+SysResult SyncFile(int fd) { return SysResult::Of(::fsync(fd)); }

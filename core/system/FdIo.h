@@ -1,6 +1,7 @@
 #pragma once
-// Thin wrappers over read(2) and write(2) that retry interrupted calls, and an
-// owning file descriptor.
+// Thin wrappers over read(2) and write(2) that retry interrupted calls, an
+// owning file descriptor, and the few calls on directories that every
+// replacement of a file needs.
 
 #include <sys/types.h>
 
@@ -8,20 +9,17 @@
 #include <string>
 #include <utility>
 
+#include "system/SysResult.h"
+
 // Reads up to `size` bytes: the count read, 0 at the end, -1 on an error.
-ssize_t ReadSome(int fd, char* data, std::size_t size);
+[[nodiscard]] ssize_t ReadSome(int fd, char* data, std::size_t size);
 
 // Writes all `size` bytes, going on after short writes; false on an error.
-bool WriteAll(int fd, const char* data, std::size_t size);
+[[nodiscard]] bool WriteAll(int fd, const char* data, std::size_t size);
 
 // The same at a given offset, leaving the file offset alone.
-ssize_t PreadSome(int fd, char* data, std::size_t size, off_t offset);
-bool PwriteAll(int fd, const char* data, std::size_t size, off_t offset);
-
-// Flushes the directory that holds `path` to the disk, so that a name just
-// made or renamed there survives a crash. False only on an I/O error; a
-// directory that cannot be opened or flushed at all is let be.
-bool SyncDirectoryOf(const std::string& path);
+[[nodiscard]] ssize_t PreadSome(int fd, char* data, std::size_t size, off_t offset);
+[[nodiscard]] bool PwriteAll(int fd, const char* data, std::size_t size, off_t offset);
 
 // Closes its descriptor when it goes out of scope.
 class UniqueFd {
@@ -44,3 +42,30 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// A descriptor just opened, or the error number that kept it from opening.
+struct [[nodiscard]] FdResult {
+  UniqueFd fd;
+  int error = 0;
+
+  // From open(2) and its kin: -1 and errno on failure.
+  static FdResult Of(int returned);
+};
+
+// Opens the directory `path` as a handle (O_PATH): enough to create, link,
+// rename and look up names relative to it, and it stays the directory first
+// found whatever is renamed later.
+FdResult OpenDirectoryHandle(const std::string& path);
+
+// Flushes the directory `directory_fd` (any descriptor of it, O_PATH
+// included) to the disk, so that a name just made or renamed there survives
+// a crash. Fails only on an I/O error; a directory that cannot be opened for
+// reading or flushed at all is let be.
+SysResult SyncDirectory(int directory_fd);
+
+// Where the directory `directory_fd` is now, for messages: the kernel's
+// own idea of its path, or `fallback` when there is none.
+std::string PathOfDirectory(int directory_fd, const std::string& fallback);
+
+// Flushes the file `fd` to the disk.
+SysResult SyncFile(int fd);

@@ -1,5 +1,6 @@
 #include "system/InterruptCleanup.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
@@ -12,14 +13,34 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A conversion has at most two named temporary files at once (its output's
+// and a spill file); a few more places cost nothing.
+constexpr int kPlaces = 8;
+
+enum PlaceState : int { kFree, kFilling, kValid };
+
 // Only lock-free atomics and async-signal-safe calls are used from the handler.
-char registered_name[PATH_MAX];
-std::atomic<bool> name_valid{false};
+struct Place {
+  std::atomic<int> state{kFree};
+  int directory_fd = -1;
+  std::atomic<int> file_fd{-1};
+  char name[NAME_MAX + 1] = {};
+};
+Place places[kPlaces];
 std::atomic<int> defer_depth{0};
 std::atomic<int> deferred_signal{0};
 
+void RemoveRegisteredFiles() {
+  for (Place& place : places) {
+    if (place.state.load() != kValid) continue;
+    const int fd = place.file_fd.load();
+    if (fd >= 0) ::close(fd);
+    ::unlinkat(place.directory_fd, place.name, 0);
+  }
+}
+
 void EndAsSignalWould(int signal_number) {
-  if (name_valid.load()) ::unlink(registered_name);
+  RemoveRegisteredFiles();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   ::sigaction(signal_number, &fallback, nullptr);
@@ -55,14 +76,28 @@ void InstallInterruptCleanup() {
   }
 }
 
-void RegisterTemporaryName(const char* path) {
-  name_valid.store(false);
-  if (std::strlen(path) >= sizeof registered_name) return;
-  std::strcpy(registered_name, path);
-  name_valid.store(true);
+int RegisterTemporaryName(int directory_fd, const char* name) {
+  if (std::strlen(name) >= sizeof places[0].name) return -1;
+  for (int handle = 0; handle < kPlaces; ++handle) {
+    Place& place = places[handle];
+    int expected = kFree;
+    if (!place.state.compare_exchange_strong(expected, kFilling)) continue;
+    place.directory_fd = directory_fd;
+    place.file_fd.store(-1);
+    std::strcpy(place.name, name);
+    place.state.store(kValid);
+    return handle;
+  }
+  return -1;
 }
 
-void ForgetTemporaryName() { name_valid.store(false); }
+void SetTemporaryFileDescriptor(int handle, int fd) {
+  if (handle >= 0 && handle < kPlaces) places[handle].file_fd.store(fd);
+}
+
+void ForgetTemporaryName(int handle) {
+  if (handle >= 0 && handle < kPlaces) places[handle].state.store(kFree);
+}
 
 DeferInterrupts::DeferInterrupts() { defer_depth.fetch_add(1); }
 

@@ -1,19 +1,27 @@
 #pragma once
 // What SIGINT, SIGTERM or SIGHUP may still do in the middle of a conversion:
-// remove the one temporary file that has a name, and wait for the few steps
-// that must not be cut in two (putting the new file in place, writing over
-// the target) before the process ends. A file with no name (O_TMPFILE) goes
-// with the process by itself, so only the named fallback is registered.
+// remove every temporary file that has a name (the output's fallback and the
+// spill file of a long blank run, when their file system has no unnamed
+// files), and wait for the few steps that must not be cut in two (putting the
+// new file in place, writing over the target) before the process ends. A
+// file with no name (O_TMPFILE) goes with the process by itself.
 
-// Makes the signals above remove the registered temporary file and then end
+// Makes the signals above remove the registered temporary files and then end
 // the process as the signal would. Installed by the vesprel-convert command;
 // without it the registry is never consulted.
 void InstallInterruptCleanup();
 
-// The temporary file that an interrupt should remove (copied; one at a time).
-void RegisterTemporaryName(const char* path);
+// Registers the file `name` in the directory `directory_fd` (which must stay
+// open until it is forgotten) for removal on an interrupt. A handle for
+// ForgetTemporaryName, or -1 when all the places are taken (then the caller
+// must not make the file).
+[[nodiscard]] int RegisterTemporaryName(int directory_fd, const char* name);
+// The descriptor the file is open by, closed before the file is removed: a
+// FUSE file system keeps a removed file that is still open under a hidden
+// name until it is closed.
+void SetTemporaryFileDescriptor(int handle, int fd);
 // Forgets it again (before it is renamed, linked or removed).
-void ForgetTemporaryName();
+void ForgetTemporaryName(int handle);
 
 // While one lives, an interrupt is held back, then delivered when it ends.
 class DeferInterrupts {

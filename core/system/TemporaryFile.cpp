@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
 constexpr int kAttempts = 100;
+constexpr mode_t kPrivate = 0600;
 
 bool TmpfileRefused(int error) {
   // The file system (or an old kernel) has no unnamed files.
@@ -37,75 +38,111 @@ std::string FreshName(const std::string& prefix) {
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : fd_(std::move(other.fd_)), name_(std::exchange(other.name_, {})) {}
+    : fd_(std::move(other.fd_)),
+      directory_(std::move(other.directory_)),
+      name_(std::exchange(other.name_, {})),
+      cleanup_handle_(std::exchange(other.cleanup_handle_, -1)) {}
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   if (this != &other) {
     Discard();
     fd_ = std::move(other.fd_);
+    directory_ = std::move(other.directory_);
     name_ = std::exchange(other.name_, {});
+    cleanup_handle_ = std::exchange(other.cleanup_handle_, -1);
   }
   return *this;
 }
 
-bool TemporaryFile::Create(const std::string& directory, mode_t mode, bool named) {
+SysResult TemporaryFile::Create(const std::string& path, mode_t mode, bool named) {
+  const FdResult directory = OpenDirectoryHandle(path);
+  if (!directory.fd) return SysResult::Failure(directory.error);
+  return Create(directory.fd.get(), mode, named);
+}
+
+SysResult TemporaryFile::Create(int directory_fd, mode_t mode, bool named) {
   Discard();
-  if (!named && CreateUnnamed(directory, mode)) return true;
-  if (!named && !TmpfileRefused(errno)) return false;
-  return CreateNamed(directory, mode);
-}
-
-bool TemporaryFile::CreateUnnamed(const std::string& directory, mode_t mode) {
-  fd_ = UniqueFd(::open(directory.c_str(), kOpenFlags | O_TMPFILE, mode));
-  return static_cast<bool>(fd_);
-}
-
-bool TemporaryFile::CreateNamed(const std::string& directory, mode_t mode) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string candidate = FreshName(directory + "/.vesprel-");
-    const int fd = ::open(candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, mode);
-    if (fd >= 0) {
-      RegisterTemporaryName(candidate.c_str());
-      fd_ = UniqueFd(fd);
-      name_ = std::move(candidate);
-      return true;
-    }
-    if (errno != EEXIST) return false;
+  directory_ = UniqueFd(::fcntl(directory_fd, F_DUPFD_CLOEXEC, 0));
+  if (!directory_) return SysResult::Failure(errno);
+  if (!named) {
+    const SysResult unnamed = CreateUnnamed(mode);
+    if (unnamed || !TmpfileRefused(unnamed.error)) return unnamed;
   }
-  return false;
+  return CreateNamed();
 }
 
-bool TemporaryFile::Link(const std::string& path) {
+SysResult TemporaryFile::CreateUnnamed(mode_t mode) {
+  FdResult opened = FdResult::Of(::openat(directory_.get(), ".", kOpenFlags | O_TMPFILE, mode));
+  fd_ = std::move(opened.fd);
+  return SysResult::Failure(opened.error);
+}
+
+// Registered before it exists and made with the signals held back, so that
+// no interrupt can fall between its making and its registering; exclusive, so
+// that the name registered is never someone else's file.
+SysResult TemporaryFile::CreateNamed() {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string candidate = FreshName(".vesprel-");
+    const DeferInterrupts whole_step;
+    const int handle = RegisterTemporaryName(directory_.get(), candidate.c_str());
+    if (handle < 0) return SysResult::Failure(EMFILE);
+    FdResult opened =
+        FdResult::Of(::openat(directory_.get(), candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, kPrivate));
+    if (opened.fd) {
+      SetTemporaryFileDescriptor(handle, opened.fd.get());
+      fd_ = std::move(opened.fd);
+      name_ = std::move(candidate);
+      cleanup_handle_ = handle;
+      return {};
+    }
+    ForgetTemporaryName(handle);
+    if (opened.error != EEXIST) return SysResult::Failure(opened.error);
+  }
+  return SysResult::Failure(EEXIST);
+}
+
+SysResult TemporaryFile::Link(int directory_fd, const std::string& name) {
   if (has_name()) {
     // A plain rename(2) would replace an existing file.
-    if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno != EINVAL || ::link(name_.c_str(), path.c_str()) != 0) return false;
-      ::unlink(name_.c_str());  // the file system cannot rename without replacing
+    SysResult moved = SysResult::Of(
+        ::renameat2(directory_.get(), name_.c_str(), directory_fd, name.c_str(), RENAME_NOREPLACE));
+    if (!moved && moved.error == EINVAL) {  // the file system cannot rename without replacing
+      moved = SysResult::Of(::linkat(directory_.get(), name_.c_str(), directory_fd, name.c_str(), 0));
+      if (moved) static_cast<void>(::unlinkat(directory_.get(), name_.c_str(), 0));
     }
-    ForgetTemporaryName();
-    name_.clear();
-    return true;
+    if (moved) ForgetName();
+    return moved;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT) return false;  // ENOENT: no /proc; the direct way needs a capability
-  return ::linkat(fd_.get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+  const SysResult linked =
+      SysResult::Of(::linkat(AT_FDCWD, self.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW));
+  if (linked || linked.error != ENOENT) return linked;
+  // No /proc: the direct way, which needs a capability.
+  return SysResult::Of(::linkat(fd_.get(), "", directory_fd, name.c_str(), AT_EMPTY_PATH));
 }
 
-std::string TemporaryFile::LinkFresh(const std::string& prefix) {
+std::string TemporaryFile::LinkFresh(const std::string& prefix, int* error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate = FreshName(prefix);
-    if (Link(candidate)) return candidate;
-    if (errno != EEXIST) return {};
+    const SysResult linked = Link(directory_.get(), candidate);
+    if (linked) return candidate;
+    *error = linked.error;
+    if (linked.error != EEXIST) return {};
   }
   return {};
+}
+
+void TemporaryFile::ForgetName() {
+  ForgetTemporaryName(std::exchange(cleanup_handle_, -1));
+  name_.clear();
 }
 
 void TemporaryFile::Discard() {
   fd_.Close();
   if (has_name()) {
-    ForgetTemporaryName();
-    ::unlink(name_.c_str());
-    name_.clear();
+    const std::string name = name_;
+    ForgetName();
+    static_cast<void>(::unlinkat(directory_.get(), name.c_str(), 0));
   }
+  directory_.Close();
 }

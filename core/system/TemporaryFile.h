@@ -2,9 +2,11 @@
 // A file that holds converted bytes before they take their place. Where the
 // file system allows it, it has no name at all (O_TMPFILE): nobody can open it
 // and it disappears with the process, even after SIGKILL, until Link gives it
-// a name. Elsewhere it is an exclusive ".vesprel-..." file, which an interrupt
-// removes (see InterruptCleanup.h). Either way it is readable and writable by
-// its owner only, unless asked for otherwise.
+// a name. Elsewhere it is an exclusive ".vesprel-..." file, created readable
+// and writable by its owner only and registered for removal on an interrupt
+// (see InterruptCleanup.h). Every step works relative to the directory it was
+// created in, held open, so that renaming that directory's path changes
+// nothing.
 
 #include <sys/types.h>
 
@@ -21,29 +23,38 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // Creates it in `directory` with `mode` (less the umask), open for reading
-  // and writing. `named` skips O_TMPFILE (for tests of the fallback).
-  bool Create(const std::string& directory, mode_t mode = 0600, bool named = false);
+  // Creates it in the directory `directory_fd` (any descriptor of it, O_PATH
+  // included), open for reading and writing. An unnamed file gets `mode` less
+  // the umask (or the directory's default ACL); a named one is 0600 whatever
+  // `mode` says. `named` skips O_TMPFILE (for tests of the fallback).
+  SysResult Create(int directory_fd, mode_t mode = 0600, bool named = false);
+  // The same in the directory at `path`.
+  SysResult Create(const std::string& path, mode_t mode = 0600, bool named = false);
 
   int fd() const { return fd_.get(); }
+  int directory_fd() const { return directory_.get(); }
   explicit operator bool() const { return static_cast<bool>(fd_); }
   bool has_name() const { return !name_.empty(); }
 
-  // Gives the file the name `path`, which must not exist yet; false (errno
-  // set) otherwise. A named temporary file is renamed instead.
-  bool Link(const std::string& path);
-  // Gives the file a fresh name that starts with `prefix`: the name, or "".
-  std::string LinkFresh(const std::string& prefix);
+  // Gives the file the name `name` in the directory `directory_fd`, which must
+  // not exist yet (EEXIST otherwise). A named temporary file is renamed.
+  SysResult Link(int directory_fd, const std::string& name);
+  // Gives the file a fresh name that starts with `prefix` in its own
+  // directory: the name, or "" with `*error` set.
+  [[nodiscard]] std::string LinkFresh(const std::string& prefix, int* error);
 
   // Closes the file and removes its temporary name, if it has one.
   void Discard();
 
  private:
-  bool CreateUnnamed(const std::string& directory, mode_t mode);
-  bool CreateNamed(const std::string& directory, mode_t mode);
+  SysResult CreateUnnamed(mode_t mode);
+  SysResult CreateNamed();
+  void ForgetName();
 
   UniqueFd fd_;
-  std::string name_;  // the temporary name of a named file, else ""
+  UniqueFd directory_;     // where it was created
+  std::string name_;       // the temporary name of a named file, else ""
+  int cleanup_handle_ = -1;
 };
 
 // The folder for temporary files that need not stand beside a target:

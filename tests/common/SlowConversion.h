@@ -21,13 +21,15 @@
 class SlowConversion {
  public:
   // Runs `command` (a shell prefix and the program) with a FIFO as input and
-  // `output`; returns once the program has opened its input.
-  SlowConversion(const std::string& command, const std::string& output) {
+  // `output`, its standard error into `errors`; returns once the program has
+  // opened its input.
+  SlowConversion(const std::string& command, const std::string& output,
+                 const std::string& errors = "/dev/null") {
     const std::string fifo = feed_dir_ / "feed";
     ::mkfifo(fifo.c_str(), 0666);
     ::chmod(fifo.c_str(), 0666);
     const std::string line =
-        "exec " + command + " " + fifo + " " + output + " </dev/null >/dev/null 2>&1";
+        "exec " + command + " " + fifo + " " + output + " </dev/null >/dev/null 2>" + errors;
     pid_ = ::fork();
     if (pid_ == 0) {
       // Only what the program opens itself, not what the test runner left open.
@@ -46,7 +48,8 @@ class SlowConversion {
   SlowConversion(const SlowConversion&) = delete;
   SlowConversion& operator=(const SlowConversion&) = delete;
 
-  void Feed(const std::string& bytes) { WriteAll(feed_.get(), bytes.data(), bytes.size()); }
+  // False when the program is gone before it took all of it.
+  bool Feed(const std::string& bytes) { return WriteAll(feed_.get(), bytes.data(), bytes.size()); }
   void EndInput() { feed_.Close(); }
   void Signal(int signal_number) { ::kill(pid_, signal_number); }
 

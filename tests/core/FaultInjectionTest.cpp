@@ -92,7 +92,8 @@ void PrintTo(const FlushCase& param, std::ostream* os) { *os << param.what; }
 class FlushOrderTest : public FaultInjectionTest, public testing::WithParamInterface<FlushCase> {};
 
 // The new content is on the disk before it takes the target's place, and the
-// directory after; in place, the room is reserved before the first byte.
+// directory after; in place, the converted copy is named and on the disk and
+// the room is reserved before the first byte.
 TEST_P(FlushOrderTest, FlushesBeforeTheOutputTakesItsPlace) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
@@ -114,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     FaultInjection, FlushOrderTest,
     testing::Values(FlushCase{"Replaced", 1, {"write", "fsync", "linkat", "rename", "fsync"}},
                     FlushCase{"New", 0, {"write", "fsync", "linkat", "fsync"}},
-                    FlushCase{"InPlace", 2, {"write", "fallocate", "pwrite64", "ftruncate", "fsync"}}),
+                    // The copy has a name and is flushed, with its directory, before
+                    // the target's first byte changes.
+                    FlushCase{"InPlace", 2,
+                              {"write", "linkat", "fsync", "fsync", "fallocate", "pwrite64", "ftruncate", "fsync"}}),
     [](const testing::TestParamInfo<FlushCase>& info) { return info.param.what; });
 
 // Writing over a target in place fails or is killed: before a byte of it
@@ -175,6 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlaceFailure{"FlushFails", "fsync:error=EIO", 4, true},
                     InPlaceFailure{"KilledWhileWriting", "pwrite64:signal=SIGKILL:when=2", 128 + 9, true}),
     [](const testing::TestParamInfo<InPlaceFailure>& info) { return info.param.what; });
+
+// Writing over a target in place needs the converted copy named first: when
+// no name can be given to it, the target is not touched.
+TEST_F(FaultInjectionTest, NoNameForTheConvertedCopyMeansNoWritingInPlace) {
+  const std::string strace = Strace();
+  if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
+  WriteFile(in, "a\n");
+  WriteFile(out, "kept");
+  ::link(out.c_str(), (dir / "other.txt").c_str());  // so it is written in place
+  const ShellResult result =
+      RunShell(strace + "-o /dev/null -e inject=linkat,renameat2:error=EPERM " + kConvert + " " + in + " " + out);
+  EXPECT_EQ(result.exit_code, 4);
+  EXPECT_EQ(result.err.rfind("Can NOT Write Output File\n", 0), 0u) << result.err;
+  EXPECT_EQ(ReadFile(out), "kept");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt", "other.txt", "out.txt"}));
+}
 
 // The writing thread's help to the file system: standard output into a file
 // reserves the blocks it writes next, a named output starts each block's way

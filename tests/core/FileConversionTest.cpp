@@ -43,7 +43,7 @@ class SmallFileSystem {
 class FileConversionTest : public testing::Test {
  protected:
   std::int32_t Convert(const std::string& input, const std::string& output) {
-    return ConvertFile(input.c_str(), output.c_str());
+    return ConvertNamedFiles(input.c_str(), output.c_str()).Result();
   }
 
   ScratchDir dir;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@ constexpr char kConverted[] = "a\r\nb\r\n";
 struct Identity {
   struct stat status {};
   std::map<std::string, std::string> attributes;
+  int flags = 0;  // chattr's
 };
 
 Identity IdentityOf(const std::string& path) {
@@ -40,6 +44,11 @@ Identity IdentityOf(const std::string& path) {
     char value[4096];
     const ssize_t length = ::getxattr(path.c_str(), names + at, value, sizeof value);
     identity.attributes[names + at] = std::string(value, length > 0 ? length : 0);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::ioctl(fd, FS_IOC_GETFLAGS, &identity.flags);
+    ::close(fd);
   }
   return identity;
 }
@@ -131,6 +140,29 @@ const IdentityCase kCases[] = {
        return p;
      },
      true, false, true},
+    // Writing clears a capability: it is set again after writing in place,
+    // and carried by the new file of a replacement.
+    {"CapabilityOnTwoLinks",
+     [](const ScratchDir& dir, const ActingUser& user) {
+       Prepared p = OwnedFileWithSecondLink(dir, user, 0755);
+       p.skip = user.ordinary ? "only root may set a capability" : Shell("setcap cap_net_raw+ep " + p.output);
+       return p;
+     },
+     true, false, false},
+    {"CapabilityOneLink",
+     [](const ScratchDir& dir, const ActingUser& user) {
+       Prepared p = OwnedFile(dir, user, user.supplementary_group(), 0755);
+       p.skip = user.ordinary ? "only root may set a capability" : Shell("setcap cap_net_raw+ep " + p.output);
+       return p;
+     },
+     false, false, false},
+    {"NoDumpNoAtimeSyncFlags",
+     [](const ScratchDir& dir, const ActingUser& user) {
+       Prepared p = OwnedFile(dir, user, user.supplementary_group(), 0644);
+       p.skip = Shell("chattr +dAS " + p.output);
+       return p;
+     },
+     false, false, false},
     {"SameFileReplaced",
      [](const ScratchDir& dir, const ActingUser& user) {
        return OwnedFile(dir, user, user.supplementary_group(), 0640);
@@ -181,6 +213,7 @@ TEST_P(OutputIdentityTest, IsKept) {
   EXPECT_EQ(after.status.st_mode, before.status.st_mode);
   EXPECT_EQ(after.status.st_nlink, before.status.st_nlink);
   EXPECT_EQ(after.attributes, before.attributes);
+  EXPECT_EQ(after.flags, before.flags);
   EXPECT_EQ(dir.Tree(), tree) << "a temporary file was left";
 }
 

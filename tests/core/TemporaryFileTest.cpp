@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "system/InterruptCleanup.h"
@@ -22,6 +24,7 @@ class TemporaryFileTest : public testing::TestWithParam<bool> {
  protected:
   bool named() const { return GetParam(); }
   ScratchDir dir;
+  const UniqueFd directory{::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
 };
 
 TEST_P(TemporaryFileTest, IsPrivateAndGoneUnlessLinked) {
@@ -41,9 +44,9 @@ TEST_P(TemporaryFileTest, LinksToANameThatIsNotTaken) {
   TemporaryFile file;
   ASSERT_TRUE(file.Create(dir.path(), 0600, named()));
   ASSERT_TRUE(::write(file.fd(), "new", 3) == 3);
-  EXPECT_FALSE(file.Link(dir / "taken"));
+  EXPECT_EQ(file.Link(directory.get(), "taken").error, EEXIST);
   EXPECT_EQ(ReadFile(dir / "taken"), "kept");
-  ASSERT_TRUE(file.Link(dir / "final"));
+  ASSERT_TRUE(file.Link(directory.get(), "final"));
   file.Discard();
   EXPECT_EQ(dir.Entries(), (Names{"final", "taken"}));
   EXPECT_EQ(ReadFile(dir / "final"), "new");
@@ -63,10 +66,13 @@ int StatusOfChild(Work work) {
   return status;
 }
 
-TEST_P(TemporaryFileTest, AnInterruptRemovesItAndEndsTheProcess) {
+// Every one of them: the output's and a spill file may have names at once.
+TEST_P(TemporaryFileTest, AnInterruptRemovesThemAllAndEndsTheProcess) {
   const int status = StatusOfChild([&] {
     TemporaryFile file;
-    if (!file.Create(dir.path(), 0600, named())) ::_exit(1);
+    TemporaryFile spill;
+    if (!file.Create(dir.path(), 0600, named()) || !spill.Create(dir.path(), 0600, named())) ::_exit(1);
+    if (dir.Entries().size() != (named() ? 2u : 0u)) ::_exit(2);
     ::raise(SIGTERM);
   });
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;

@@ -1,0 +1,34 @@
+#pragma once
+// The output's name, resolved once: its directory opened as a handle, and the
+// last component looked up in it. Every later step (a temporary file, a link,
+// a rename, a look at what the name refers to now) works relative to that
+// handle, so that a directory renamed or swapped for a symbolic link
+// mid-conversion changes nothing outside the directory first opened.
+
+#include <string>
+
+#include "system/FdIo.h"
+
+struct OutputName {
+  UniqueFd directory;          // O_PATH | O_DIRECTORY
+  std::string base;            // the last component
+  std::string directory_text;  // the directory as the user named it, for messages
+
+  // Where a file named `name` in the directory is now, for messages.
+  std::string PathOf(const std::string& name) const;
+};
+
+// Splits `name` and opens its directory: fails for
+// an empty name, one that ends in "/", "." or "..", or a directory that
+// cannot be opened.
+SysResult OpenOutputDirectory(const char* name, OutputName* opened);
+
+// Opens the output for writing through the kernel, which follows a symbolic
+// link itself (so that fs.protected_symlinks applies) and reopens what a
+// /proc/self/fd name stands for (a deleted file, a memfd). Never creates or
+// truncates anything: an existing file is only looked at until the commit.
+[[nodiscard]] FdResult OpenOutputFile(const OutputName& name);
+
+// Creates, through the kernel's own open, the missing file that the
+// symbolic link `name` points to (fs.protected_symlinks applies again).
+[[nodiscard]] FdResult CreateThroughLink(const OutputName& name);

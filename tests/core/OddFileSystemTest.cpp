@@ -1,0 +1,178 @@
+// File systems and directories that bend the usual rules: an append-only
+// directory (names made, never removed), ext2 (no reservation), FUSE (no
+// unnamed files). Each needs root and a mount or chattr; a test that cannot
+// have one skips and says why.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ByteAtATimeModel.h"
+#include "RunShell.h"
+#include "ScratchFiles.h"
+#include "SlowConversion.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+Names EntriesOf(const std::string& path) {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string Lines(std::size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += "a line of text with blanks at its end   \n";
+  return text;
+}
+
+const std::string kConvert = VESPREL_CONVERT_PATH;
+
+// A file system mounted on `path` by a shell command for the life of the
+// guard; unmounted even when an assertion fails.
+class Mount {
+ public:
+  Mount(const std::string& command, const std::string& path) : path_(path) {
+    std::filesystem::create_directories(path_);
+    mounted_ = RunShell(command).exit_code == 0;
+  }
+  ~Mount() {
+    if (mounted_) RunShell("umount " + path_);
+  }
+  Mount(const Mount&) = delete;
+  Mount& operator=(const Mount&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// A directory made append-only (chattr +a) and made ordinary again before
+// the scratch directory is removed.
+class AppendOnlyDirectory {
+ public:
+  explicit AppendOnlyDirectory(const std::string& path) : path_(path) {
+    std::filesystem::create_directory(path_);
+  }
+  ~AppendOnlyDirectory() { RunShell("chattr -a " + path_); }
+  AppendOnlyDirectory(const AppendOnlyDirectory&) = delete;
+  AppendOnlyDirectory& operator=(const AppendOnlyDirectory&) = delete;
+  bool Seal() { return RunShell("chattr +a " + path_).exit_code == 0; }
+
+ private:
+  std::string path_;
+};
+
+// Every route into an append-only directory succeeds and leaves no name
+// behind, since none could be removed again.
+TEST(AppendOnlyDirectoryTest, EveryRouteLeavesNothingBehind) {
+  ScratchDir dir;
+  const std::string ap = dir / "ap";
+  AppendOnlyDirectory directory(ap);
+  WriteFile(dir / "in.txt", "a \nb\n");
+  WriteFile(ap + "/one.txt", "old\n");
+  WriteFile(ap + "/two.txt", "old\n");
+  ASSERT_EQ(::link((ap + "/two.txt").c_str(), (ap + "/second.txt").c_str()), 0);
+  if (!directory.Seal()) GTEST_SKIP() << "chattr +a does not work here";
+  for (const char* name : {"one.txt", "two.txt", "new.txt"}) {
+    SCOPED_TRACE(name);
+    const ShellResult result = RunShell(kConvert + " " + dir / "in.txt" + " " + ap + "/" + name);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFile(ap + "/" + name), "a\r\nb\r\n");
+  }
+  EXPECT_EQ(ReadFile(ap + "/second.txt"), "a\r\nb\r\n");
+  EXPECT_EQ(EntriesOf(ap), (Names{"new.txt", "one.txt", "second.txt", "two.txt"}));
+}
+
+// ext2 cannot reserve room: a target written in place on a nearly full one
+// stays as it was when the free space cannot hold the whole new content,
+// where writing on regardless would run out half-way through it.
+TEST(NearlyFullFileSystemTest, LeavesATargetWrittenInPlaceAsItWas) {
+  ScratchDir dir;
+  const std::string image = dir / "ext2.img";
+  const std::string mnt = dir / "mnt";
+  if (RunShell("truncate -s 8M " + image + " && mkfs.ext2 -q -F " + image).exit_code != 0) {
+    GTEST_SKIP() << "cannot make an ext2 image here (e2fsprogs)";
+  }
+  const Mount mount("mount -o loop " + image + " " + mnt, mnt);
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a loop image here";
+  const std::string target = mnt + "/out.txt";
+  const std::string old_content = Lines(1 << 20);
+  WriteFile(target, old_content);
+  ASSERT_EQ(::link(target.c_str(), (mnt + "/other.txt").c_str()), 0);
+  // 4.5 MiB left: room for the 3 MiB copy, not for 3 MiB more after it.
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(mnt.c_str(), &space), 0);
+  const long long left = static_cast<long long>(space.f_bfree * space.f_frsize) - (9ll << 19);
+  ASSERT_GT(left, 0);
+  WriteFile(mnt + "/filler", std::string(static_cast<std::size_t>(left), 'f'));
+  WriteFile(dir / "in.txt", Lines(3 << 20));
+  const Names before = EntriesOf(mnt);
+
+  const ShellResult result = RunShell(kConvert + " " + dir / "in.txt" + " " + target);
+
+  EXPECT_EQ(result.exit_code, 4) << result.err;
+  EXPECT_EQ(result.err, "Can NOT Write Output File\nvesprel-convert: cannot write '" + target + "': No space left on device\n");
+  EXPECT_TRUE(ReadFile(target) == old_content);
+  EXPECT_EQ(EntriesOf(mnt), before);
+}
+
+// FUSE (bindfs) has no unnamed files: the output's temporary file and the
+// spill file of a long blank run both have names, private from their
+// making, and an interrupt removes them both.
+TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
+  if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+  ScratchDir dir;
+  const std::string source = dir / "source";
+  const std::string mnt = dir / "mnt";
+  std::filesystem::create_directory(source);
+  const Mount mount("bindfs " + source + " " + mnt, mnt);
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  WriteFile(mnt + "/out.txt", "old\n");
+  ::chmod((mnt + "/out.txt").c_str(), 0644);
+
+  SlowConversion conversion("env TMPDIR=" + mnt + " " + kConvert, mnt + "/out.txt");
+  ASSERT_TRUE(conversion.Feed(Lines(1 << 20)));
+  ASSERT_TRUE(conversion.Feed(std::string(300 << 10, ' ')));  // beyond what a blank run keeps in memory
+  Names temporary;
+  for (int wait = 0; wait < 2000 && temporary.size() < 2; ++wait) {
+    temporary = EntriesOf(source);
+    temporary.erase("out.txt");
+    if (temporary.size() < 2) ::usleep(5000);
+  }
+  ASSERT_EQ(temporary.size(), 2u) << "the output's temporary file and the spill file";
+  for (const std::string& name : temporary) {
+    struct stat info {};
+    ASSERT_EQ(::stat((source + "/" + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << name << " " << std::oct << info.st_mode;
+  }
+  conversion.Signal(SIGTERM);
+  const int status = conversion.Wait();
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(EntriesOf(source), (Names{"out.txt"}));
+  EXPECT_EQ(ReadFile(mnt + "/out.txt"), "old\n");
+
+  // A new output there ends with the mode a new file gets, and alone.
+  WriteFile(dir / "in.txt", "a\n");
+  const ShellResult result = RunShell(kConvert + " " + dir / "in.txt" + " " + mnt + "/new.txt");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  struct stat info {};
+  ASSERT_EQ(::stat((mnt + "/new.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666 & ~umask);
+  EXPECT_EQ(EntriesOf(source), (Names{"new.txt", "out.txt"}));
+}
+
+}  // namespace
