@@ -121,7 +121,11 @@ bool UnitLineEndConverter::ConvertLines(const char* begin, const char* end, Byte
     }
     after_cr = false;
     at += kWidth;
-    kept = Units::IsBlankNotLineEnd(value) ? kept : at;
+    // As a mask rather than a choice: the compiler branched on it, and
+    // blanks among words are too irregular to predict.
+    const std::uintptr_t keep = std::uintptr_t{0} - !Units::IsBlankNotLineEnd(value);
+    kept = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) & keep) |
+                                   (reinterpret_cast<std::uintptr_t>(kept) & ~keep));
   }
   pending_cr_ = after_cr;
   line_count_ += lines;
