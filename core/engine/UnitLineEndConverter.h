@@ -53,6 +53,9 @@ class UnitLineEndConverter {
   // Room in front of Block() for the start of a unit from the last block;
   // a whole cache line, so that Block() stays aligned for read(2).
   static constexpr std::size_t kPartialRoom = 64;
+  // The loop copies whole pieces of eight units, also the rest of a piece
+  // after a line end in it: up to 32 bytes past the block.
+  static constexpr std::size_t kReadPastBlock = 32;
 
   template <typename Units>
   ConversionStatus ConvertUnits(const char* begin, const char* end, ByteSink& out);
