@@ -173,10 +173,10 @@ bool UnitLineEndConverter::ConvertLines(const char* begin, const char* end, Byte
   char* kept = at;       // just past the last unit a line keeps
   bool after_cr = pending_cr_;
   std::int64_t lines = 0;
-  const auto end_line = [&](const char* unit, bool first_after_line_end) {
+  const auto end_line = [&](const char* unit, bool follows_line_end) {
     const auto value = Units::Value(unit);
     // The LF of a CR LF pair has been written with its CR.
-    if (value == '\r' || !after_cr || !first_after_line_end) {
+    if (value == '\r' || !after_cr || !follows_line_end) {
       Units::Put(kept, '\r');
       Units::Put(kept + kWidth, '\n');
       kept += 2 * kWidth;
