@@ -3,40 +3,58 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <string_view>
 #include <system_error>
 
+#include "engine/UnitLineEndConverter.h"
 #include "stream/BackgroundWriter.h"
+#include "stream/LeadingBytes.h"
 #include "system/FdIo.h"
 
 namespace {
 
 // A regular file can be read again where a long blank run stood, instead of
-// keeping the run in a temporary file.
-void RereadIfRegularFile(int input_fd, LineEndConverter& converter) {
+// keeping the run in a temporary file. `already_read` bytes of it were read
+// before the first block.
+void RereadIfRegularFile(int input_fd, std::size_t already_read, LineEndConverter& converter) {
   struct stat info;
   if (::fstat(input_fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const off_t offset = ::lseek(input_fd, 0, SEEK_CUR);
-  if (offset >= 0) converter.RereadFrom(input_fd, static_cast<std::uint64_t>(offset));
+  if (offset >= 0) converter.RereadFrom(input_fd, static_cast<std::uint64_t>(offset) - already_read);
 }
 
-ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWriter& writer,
+// The converter is the byte-wise one or the one for 16- and 32-bit units.
+template <typename Converter>
+ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& converter, BackgroundWriter& writer,
                        ConversionProgress* progress) {
   ConversionStatus status = ConversionStatus::Converted;
-  if (progress) progress->MeasureInput(input_fd);
+  std::string_view leading_left = leading.View();
+  bool ended = leading.ended;
   for (;;) {
-    if (progress && !progress->WaitForInput(input_fd)) {
-      status = ConversionStatus::Stopped;
-      break;
+    // The bytes read to tell the text's form begin the first block.
+    const std::size_t held = std::min(leading_left.size(), converter.BlockSize());
+    std::memcpy(converter.Block(), leading_left.data(), held);
+    leading_left.remove_prefix(held);
+    std::size_t size = held;
+    if (held < converter.BlockSize() && !ended) {
+      if (progress && !progress->WaitForInput(input_fd)) {
+        status = ConversionStatus::Stopped;
+        break;
+      }
+      const ssize_t got = ReadSome(input_fd, converter.Block() + held, converter.BlockSize() - held);
+      if (got < 0) {
+        status = ConversionStatus::CannotReadInput;
+        break;
+      }
+      if (progress) progress->AddBytesRead(static_cast<std::uint64_t>(got));
+      ended = got == 0;
+      size += static_cast<std::size_t>(got);
     }
-    const ssize_t got = ReadSome(input_fd, converter.Block(), converter.BlockSize());
-    if (got == 0) break;
-    if (got < 0) {
-      status = ConversionStatus::CannotReadInput;
-      break;
-    }
-    if (progress) progress->AddBytesRead(static_cast<std::uint64_t>(got));
-    status = converter.ConvertBlock(static_cast<std::size_t>(got), writer);
+    if (size == 0) break;
+    status = converter.ConvertBlock(size, writer);
     if (status != ConversionStatus::Converted) break;
   }
   if (status == ConversionStatus::Converted) status = converter.Finish(writer);
@@ -46,14 +64,30 @@ ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWrit
   return {status, converter.LineCount()};
 }
 
+template <typename Converter>
+ConversionOutcome ConvertWith(Converter& converter, int input_fd, const LeadingBytes& leading, int output_fd,
+                              const ConversionOptions& options) {
+  BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.output_hint);
+  return Pump(input_fd, leading, converter, writer, options.progress);
+}
+
 }  // namespace
 
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
+  if (options.progress) options.progress->MeasureInput(input_fd);
+  LeadingBytes leading;
+  if (const ConversionStatus status = ReadLeadingBytes(input_fd, options.progress, leading);
+      status != ConversionStatus::Converted) {
+    return {status, 0};
+  }
   try {
+    if (!leading.form.InBytes()) {
+      UnitLineEndConverter converter(leading.form, options.block_size, options.carry_memory);
+      return ConvertWith(converter, input_fd, leading, output_fd, options);
+    }
     LineEndConverter converter(options.block_size, options.carry_memory);
-    RereadIfRegularFile(input_fd, converter);
-    BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.output_hint);
-    return Pump(input_fd, converter, writer, options.progress);
+    RereadIfRegularFile(input_fd, leading.size, converter);
+    return ConvertWith(converter, input_fd, leading, output_fd, options);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // no thread could be started
   }
