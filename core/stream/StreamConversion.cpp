@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -43,6 +44,7 @@ ConversionOutcome Pump(int input_fd, LineEndConverter& converter, BackgroundWrit
   if (!writer.Finish() && status == ConversionStatus::Converted) {
     status = ConversionStatus::CannotWriteOutput;
   }
+  if (writer.Running()) status = ConversionStatus::Stopped;  // a stop ended the wait for the writes
   return {status, converter.LineCount()};
 }
 
@@ -52,8 +54,11 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   try {
     LineEndConverter converter(options.block_size, options.carry_memory);
     RereadIfRegularFile(input_fd, converter);
-    BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.output_hint);
-    return Pump(input_fd, converter, writer, options.progress);
+    auto writer = std::make_unique<BackgroundWriter>(output_fd, converter.MaxOutputPerBlock(), options.output_hint,
+                                                     options.progress);
+    const ConversionOutcome outcome = Pump(input_fd, converter, *writer, options.progress);
+    if (writer->Running()) BackgroundWriter::Abandon(std::move(writer));
+    return outcome;
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {  // no thread could be started
   }

@@ -113,22 +113,22 @@ TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
   EXPECT_EQ(Read("data.txt"), "a\r\n");
 }
 
-// A path of 79 bytes whose capitals would take more: chosen, held and
-// converted under its exact name, and reported as such.
-TEST_F(FileSelectionTest, AChosenPathOfSeventyNineBytesIsUsedWhole) {
+// A path of over 200 bytes, several folders deep, whose capitals would take
+// more bytes still: chosen, held and converted under its exact name.
+TEST_F(FileSelectionTest, AChosenLongPathIsUsedWhole) {
   Write("in", "a\nb\n");
-  QString name;
-  while (PathOf(name + QStringLiteral("\u0250")).toUtf8().size() <= FILE_NAME_SIZE - 1) name += QStringLiteral("\u0250");
-  if (PathOf(name).toUtf8().size() < FILE_NAME_SIZE - 1) name += u'x';
-  ASSERT_EQ(PathOf(name).toUtf8().size(), FILE_NAME_SIZE - 1);
-  ASSERT_GT(PathOf(name).toUpper().toUtf8().size(), FILE_NAME_SIZE - 1);
+  const QString folders = QString(70, u'\u0250') + u'/' + QString(70, u'\u0250');
+  ASSERT_TRUE(QDir(PathOf(QString())).mkpath(folders));
+  const QString name = folders + u'/' + QString(30, u'\u0250') + QStringLiteral(".txt");
+  ASSERT_GT(PathOf(name).toUtf8().size(), 300);
+  ASSERT_GT(PathOf(name).toUpper().toUtf8().size(), PathOf(name).toUtf8().size());
 
   ChooseInput("in");
   ChooseOutput(name);
   EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf(name));
   EXPECT_EQ(PressOk(), "Total Lines Processed = 2");
-  EXPECT_EQ(Files(), QStringList({"in", name}));
   EXPECT_EQ(Read(name), "a\r\nb\r\n");
+  EXPECT_EQ(Files(), QStringList({"in"})) << "nothing else made beside the input";
 }
 
 }  // namespace
