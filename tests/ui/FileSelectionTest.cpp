@@ -1,14 +1,19 @@
 // The selection buttons: the open form starts from "*.*" and the save form
 // from an empty name, never from the field; OK puts the chosen path into the
 // field as it was chosen, Cancel leaves the field as it was. A chosen path
-// names its file exactly.
+// names its file exactly. Files dragged from a file manager fill a field too.
 #include "FileDialogSteps.h"
 #include "ConversionFilesFixture.h"
 
+#include "windows/control_classes.h"
+
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +41,21 @@ ModalDriver::Step Choose(const QString& path) {
 
 class FileSelectionTest : public ConversionFilesFixture {
  protected:
+  // Drops these URIs (and their text, as file managers offer it) onto the
+  // widget, at a point away from any field when it is the window.
+  void Drop(QWidget* widget, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QString text;
+    for (const QUrl& url : urls) text += url.toString() + QStringLiteral("\r\n");
+    data.setText(text);
+    const QPoint where(5, 5);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+  }
   void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   // Presses OK; the text of the report.
@@ -111,6 +131,24 @@ TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
   EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
   EXPECT_EQ(Read("Data.txt"), "keep");
   EXPECT_EQ(Read("data.txt"), "a\r\n");
+}
+
+// A file dropped onto the window, away from the fields, becomes the input
+// (the first of several) and names its file exactly; one dropped onto the
+// output field goes there. Anything but a local file changes nothing.
+TEST_F(FileSelectionTest, DroppedFilesFillTheFields) {
+  Write("Dropped In.txt", "a\n");
+  Write("dropped in.txt", "other\n");
+  QWidget* window = WidgetOfWindow(hwnd);
+  SetFieldText(ID_INPUT_FILE_NAME, "old");
+  Drop(window, {QUrl(QStringLiteral("https://example.org/x"))});
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), "old");
+  Drop(window, {QUrl::fromLocalFile(PathOf("Dropped In.txt")), QUrl::fromLocalFile(PathOf("dropped in.txt"))});
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("Dropped In.txt"));
+  Drop(WidgetOfWindow(GetDlgItem(hwnd, ID_OUTPUT_FILE_NAME)), {QUrl::fromLocalFile(PathOf("out put"))});
+  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf("out put"));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Read("out put"), "a\r\n");
 }
 
 // A path of over 200 bytes, several folders deep, whose capitals would take
