@@ -109,17 +109,21 @@ bool BackgroundWriter::WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Don
   return true;
 }
 
-// Waits for a free buffer before the full one is queued: the writing thread
-// is busy meanwhile, with every other buffer. On a stop the block being
-// filled is dropped and its buffer filled again, with nothing to wait for.
+// On a stop the block just handed over is dropped: the writing thread takes
+// buffers in order and frees each before the next, so while none is free the
+// one handed over still waits last in the queue, and is taken back to be
+// filled again.
 void BackgroundWriter::HandOver() {
   std::unique_lock lock(mutex_);
-  if (!WaitUnlessStopped(lock, [this] { return !empty_.empty(); })) {
-    filling_->used = 0;
+  Buffer* handed = filling_;
+  full_.push_back(handed);
+  changed_.notify_all();
+  if (!WaitUnlessStopped(lock, [this] { return !empty_.empty(); }) && !full_.empty() && full_.back() == handed) {
+    full_.pop_back();
+    handed->used = 0;
     return;
   }
-  full_.push_back(filling_);
-  changed_.notify_all();
+  changed_.wait(lock, [this] { return !empty_.empty(); });  // at once, but for a stop with the queue moved on
   StartFilling(empty_.front());
   empty_.pop_front();
 }
