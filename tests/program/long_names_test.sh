@@ -2,7 +2,7 @@
 # Runs the real program on a desktop (Xvfb with openbox) and checks that names
 # reach the file whole and that Stop always gives the window back:
 # - input and output names of over 100 bytes typed into the fields convert
-#   exactly those files, and nothing else is made;
+#   exactly those files, and nothing else is made; so does a pasted one;
 # - paths of over 200 bytes chosen in the file dialogs do the same;
 # - a name the file dialog refuses gets a message box that says why, and the
 #   dialog stays open;
@@ -131,6 +131,19 @@ made=$(comm -13 <(echo "$before") <(echo "$after"))
 [ "$(echo "$made" | grep -c '^\./')" -eq 1 ] && echo "$made" | grep -q "Output of a long path.txt.orig$" ||
   fail "not exactly the output was made: $made"
 rm "$output"
+
+# A pasted name: the input's long path copied from its field, pasted into the
+# output field and lengthened there.
+start_program
+xdotool key Tab Tab Tab
+xdotool type --delay 10 "$input"
+xdotool key ctrl+a ctrl+c Tab ctrl+v
+xdotool type --delay 10 ".pasted"
+xdotool key Return
+expect_report "a pasted name"
+holds "$input.pasted" 'one\r\ntwo\r\nthree\r\n' || fail "the pasted output name was not converted into"
+escape_ends_program
+rm "$input.pasted"
 
 # Chosen in the file dialogs: a 200-byte path, and a refusal that says why.
 long_folder="$deep/$(printf 'm%.0s' $(seq 80))"
