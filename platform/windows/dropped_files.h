@@ -18,7 +18,7 @@ struct HDROP__ {
 };
 
 // True when the drop offers files (a URI list), whether or not they are local.
-bool OffersFiles(const QMimeData* data);
+[[nodiscard]] bool OffersFiles(const QMimeData* data);
 // The local path of the first file the drop offers, or nothing when it offers
 // no file or its first is not a local one.
-std::optional<QString> FirstDroppedFile(const QMimeData* data);
+[[nodiscard]] std::optional<QString> FirstDroppedFile(const QMimeData* data);

@@ -45,7 +45,7 @@ class CloseRequestWatch : public QObject {
   CloseRequestWatch(QWidget* owner, std::function<void()> onClose) : onClose_(std::move(onClose)) {
     if (owner) owner->installEventFilter(this);
   }
-  bool Requested() const { return requested_; }
+  [[nodiscard]] bool Requested() const { return requested_; }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -65,8 +65,8 @@ class CloseRequestWatch : public QObject {
 // the progress box. Stop in the box or a close request for the owner asks the
 // conversion to stop; the box then says so and stays until the conversion has
 // ended. True when the owner was asked to close meanwhile.
-bool WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::atomic<bool>& finished,
-                        QEventLoop& loop) {
+[[nodiscard]] bool WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::atomic<bool>& finished,
+                                      QEventLoop& loop) {
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<ConversionProgressBox> box;
