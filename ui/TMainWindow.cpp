@@ -53,10 +53,22 @@ void TMainWindow::Cancel(TMessage& Msg) {
 LPCSTR TMainWindow::GetClassName() { return "BorDlg_01"; }
 
 // The About button shows a picture with the word "About" on it; a screen
-// reader announces it by that word, not by its window text "Button".
+// reader announces it by that word, not by its window text "Button". Files
+// dragged from a file manager are taken: a field takes a file dropped onto
+// it, the rest of the window gives it to the input field.
 void TMainWindow::SetupWindow() {
   TDialog::SetupWindow();
   SetAccessibleName(GetDlgItem(HWindow, ID_ABOUT), "About");
+  DragAcceptFiles(HWindow, TRUE);
+}
+
+// A file dropped onto the window, not onto a field, is the input: the first
+// of several. Its path names the file exactly, as a chosen one does.
+void TMainWindow::WMDropFiles(TMessage& Msg) {
+  const HDROP drop = reinterpret_cast<HDROP>(Msg.WParam);
+  if (DragQueryFile(drop, 0, Input_File_Name, FILE_NAME_SIZE) == 0) return;
+  EditInputFileName->SetText(Input_File_Name);
+  std::strcpy(Chosen_Input_File_Name, Input_File_Name);
 }
 
 // The dialog defaults, drawn by the control library and with the program's

@@ -8,6 +8,8 @@
 #include "framework/TDialog.h"
 #include "framework/TEdit.h"
 
+#include <climits>
+
 // Control IDs of the main window's template.
 constexpr int ID_SELECT_INPUT_FILE = 101;
 constexpr int ID_SELECT_OUTPUT_FILE = 102;
@@ -16,8 +18,9 @@ constexpr int ID_OUTPUT_FILE_NAME = 105;
 constexpr int ID_ABOUT = 501;
 constexpr int ID_MAIN_ICON = 601;
 
-// Room for a path of at most 79 characters and its NUL.
-constexpr int FILE_NAME_SIZE = 80;
+// Room for the longest path the system takes and its NUL: a field holds no
+// more, so a name always reaches the file whole.
+constexpr int FILE_NAME_SIZE = PATH_MAX;
 
 class TMainWindow : public TDialog {
  public:
@@ -44,6 +47,7 @@ class TMainWindow : public TDialog {
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;
   void SetupWindow() override;
+  void WMDropFiles(TMessage& Msg) override;
 
   long ProcessFile();
   // Where the converted text was kept when it could not take the output's

@@ -5,11 +5,21 @@
 
 #include "system/FdIo.h"
 #include "output/OutputTarget.h"
+#include "stream/StoppableOpen.h"
 #include "stream/StreamConversion.h"
 
-int OpenInputFile(const char* name) {
+namespace {
+
+// A wait for a FIFO's other end ended by the user: no failure to report.
+bool StopRequested(const ConversionOptions& options) {
+  return options.progress != nullptr && options.progress->StopRequested();
+}
+
+}  // namespace
+
+int OpenInputFile(const char* name, const ConversionProgress* progress) {
   if (name == nullptr) return -1;
-  UniqueFd input(::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  UniqueFd input(OpenForReadingStoppably(name, O_RDONLY | O_CLOEXEC | O_NOCTTY, progress));
   struct stat info {};
   if (!input || ::fstat(input.get(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
   ::posix_fadvise(input.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -20,7 +30,10 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
                                        const ConversionOptions& options, std::string* kept_copy) {
   UniqueFd input(input_fd);
   OutputTarget output;
+  UniqueFd fifo_reader(output_name ? HoldFifoReader(output_name, options.progress) : -1);
+  if (StopRequested(options)) return {ConversionStatus::Stopped, 0};
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
+  fifo_reader.Close();
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
   ConversionOptions stream_options = options;
@@ -37,7 +50,7 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
                                     const ConversionOptions& options, std::string* kept_copy) {
-  const int input_fd = OpenInputFile(input_name);
-  if (input_fd < 0) return {ConversionStatus::CannotOpenInput, 0};
+  const int input_fd = OpenInputFile(input_name, options.progress);
+  if (input_fd < 0) return {StopRequested(options) ? ConversionStatus::Stopped : ConversionStatus::CannotOpenInput, 0};
   return ConvertIntoNamedFile(input_fd, output_name, options, kept_copy);
 }

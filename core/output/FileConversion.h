@@ -24,7 +24,8 @@
 
 // Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
 // or a directory (which Linux lets open, but which has no bytes to convert).
-[[nodiscard]] int OpenInputFile(const char* name);
+// With `progress`, waiting for a FIFO's writer ends on a stop (-1, ECANCELED).
+[[nodiscard]] int OpenInputFile(const char* name, const ConversionProgress* progress = nullptr);
 
 // Converts what `input_fd` holds into the file `output_name`, safely as
 // ConvertNamedFiles does. Takes over `input_fd` and closes it before the output

@@ -5,11 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "system/AlignedBuffer.h"
 #include "system/FdIo.h"
 
 namespace {
+
+// How often a converting thread that waits on the writer looks for a stop.
+constexpr std::chrono::milliseconds kStopLook{50};
+
+// A descriptor for the writing thread alone when it may be abandoned: the
+// caller closes its own when the conversion ends. Without one to be had, the
+// caller's serves and the thread is waited for.
+int WritingDescriptor(int fd, const ConversionProgress* progress) {
+  if (progress == nullptr) return fd;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  return own >= 0 ? own : fd;
+}
 
 // Both hints name the offsets the bytes are written to: a file opened for
 // appending writes elsewhere, and a pipe or device has no blocks.
@@ -34,8 +47,12 @@ bool StartWriteback(int fd, std::uint64_t offset, std::size_t size) {
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint)
-    : fd_(fd), capacity_(capacity), buffers_(kBufferCount) {
+BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint, const ConversionProgress* progress)
+    : progress_(progress),
+      fd_(WritingDescriptor(fd, progress)),
+      owns_fd_(fd_ != fd),
+      capacity_(capacity),
+      buffers_(kBufferCount) {
   for (Buffer& buffer : buffers_) {
     buffer.bytes = MakeAlignedBuffer(capacity_ + kPage);  // room to start anywhere in the first page
     empty_.push_back(&buffer);
@@ -49,8 +66,14 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint)
   writer_ = std::thread([this] { WriteQueued(); });
 }
 
-// A caller that needs to know whether every write succeeded calls Finish itself.
-BackgroundWriter::~BackgroundWriter() { static_cast<void>(Finish()); }
+// A writer stopped in a write that does not return is abandoned, not
+// destroyed (see Abandon); should one be destroyed all the same, it waits. A
+// caller that needs to know whether every write succeeded calls Finish itself.
+BackgroundWriter::~BackgroundWriter() {
+  static_cast<void>(Finish());
+  if (writer_.joinable()) writer_.join();
+  if (owns_fd_) ::close(fd_);
+}
 
 char* BackgroundWriter::Reserve(std::size_t size) {
   if (capacity_ - filling_->used < size) HandOver();
@@ -74,37 +97,80 @@ bool BackgroundWriter::Failed() const {
   return failed_;
 }
 
+template <typename Done>
+bool BackgroundWriter::WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Done done) {
+  if (progress_ == nullptr) {
+    changed_.wait(lock, done);
+    return true;
+  }
+  while (!done()) {
+    if (StopRequested()) return false;
+    changed_.wait_for(lock, kStopLook);
+  }
+  return true;
+}
+
+// On a stop the block just handed over is dropped: the writing thread takes
+// buffers in order and frees each before the next, so while none is free the
+// one handed over still waits last in the queue, and is taken back to be
+// filled again.
 void BackgroundWriter::HandOver() {
   std::unique_lock lock(mutex_);
-  full_.push_back(filling_);
+  Buffer* handed = filling_;
+  full_.push_back(handed);
   changed_.notify_all();
-  changed_.wait(lock, [this] { return !empty_.empty(); });
+  if (!WaitUnlessStopped(lock, [this] { return !empty_.empty(); }) && !full_.empty() && full_.back() == handed) {
+    full_.pop_back();
+    handed->used = 0;
+    return;
+  }
+  changed_.wait(lock, [this] { return !empty_.empty(); });  // at once, but for a stop with the queue moved on
   StartFilling(empty_.front());
   empty_.pop_front();
 }
 
 bool BackgroundWriter::Finish() {
-  if (writer_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      if (filling_->used > 0) full_.push_back(filling_);
-      finishing_ = true;
+  if (!writer_.joinable()) return !Failed();
+  {
+    std::unique_lock lock(mutex_);
+    if (StopRequested()) {
+      filling_->used = 0;  // dropped
+    } else if (filling_->used > 0) {
+      full_.push_back(filling_);
     }
+    finishing_ = true;
     changed_.notify_all();
-    writer_.join();
+    if (!WaitUnlessStopped(lock, [this] { return exited_; })) return false;
   }
+  writer_.join();
   std::lock_guard lock(mutex_);
   if (failed_) errno = write_error_;  // the writing thread's reason, for the caller's report
   return !failed_;
 }
 
+void BackgroundWriter::Abandon(std::unique_ptr<BackgroundWriter> owned) {
+  BackgroundWriter* writer = owned.release();
+  std::unique_lock lock(writer->mutex_);
+  writer->failed_ = true;  // what is still queued is dropped
+  writer->finishing_ = true;
+  if (writer->exited_ || !writer->owns_fd_) {
+    lock.unlock();
+    delete writer;  // joins: at once, or after the write when the descriptor is the caller's
+    return;
+  }
+  writer->abandoned_ = true;
+  writer->writer_.detach();
+  writer->changed_.notify_all();
+}  // from here on the writing thread owns the writer
+
 // The second thread: writes full buffers in order and gives them back. After
 // a failed write the rest are dropped; the converter sees Failed() and stops.
+// An abandoned writer is deleted here, once the last write has returned.
 void BackgroundWriter::WriteQueued() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !full_.empty() || finishing_; });
-    if (full_.empty()) return;
+    if (full_.empty()) break;
     Buffer* buffer = full_.front();
     full_.pop_front();
     const bool write_it = !failed_;
@@ -117,6 +183,12 @@ void BackgroundWriter::WriteQueued() {
     buffer->used = 0;
     empty_.push_back(buffer);
     changed_.notify_all();
+  }
+  exited_ = true;
+  changed_.notify_all();
+  if (abandoned_) {
+    lock.unlock();
+    delete this;
   }
 }
 

@@ -24,12 +24,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "system/AlignedBuffer.h"
 #include "engine/ByteSink.h"
+#include "stream/ConversionProgress.h"
 
 class BackgroundWriter final : public ByteSink {
  public:
@@ -40,7 +42,12 @@ class BackgroundWriter final : public ByteSink {
   static constexpr int kBufferCount = 2;
   // The help for a regular file not opened for appending (see above).
   enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
-  BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone);
+  // With `progress`, a stop ends every wait of the converting thread: for a
+  // free buffer (the block being filled is then dropped) and, in Finish, for
+  // the writes. The writing thread then writes through a descriptor of its
+  // own, so that it can be abandoned in a write that does not return.
+  BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone,
+                   const ConversionProgress* progress = nullptr);
   ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -52,7 +59,17 @@ class BackgroundWriter final : public ByteSink {
 
   // Writes out what is still buffered and stops the thread. True when every
   // write succeeded; otherwise errno holds the first failed write's reason.
+  // After a stop it no longer waits: Running() then tells
+  // whether the thread is still in a write.
   [[nodiscard]] bool Finish();
+  bool Running() const { return writer_.joinable(); }
+
+  // Leaves a stopped writer whose thread is still in write(2), on slow or
+  // stalled storage or a pipe nobody reads: the thread finishes that one
+  // write, drops what is queued, and deletes the writer. Its descriptor is
+  // its own, so nothing is ever written to another file that takes the
+  // caller's descriptor number meanwhile.
+  static void Abandon(std::unique_ptr<BackgroundWriter> writer);
 
  private:
   struct Buffer {
@@ -63,12 +80,18 @@ class BackgroundWriter final : public ByteSink {
     char* Data() const { return bytes.get() + start; }
   };
 
-  void HandOver();  // queues the buffer being filled, takes an empty one
+  void HandOver();  // queues the buffer being filled, takes an empty one; drops it on a stop
+  // Waits until `done` holds; false when a stop ended the wait first.
+  template <typename Done>
+  bool WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Done done);
+  bool StopRequested() const { return progress_ != nullptr && progress_->StopRequested(); }
   void StartFilling(Buffer* buffer);
   void WriteQueued();
   [[nodiscard]] bool WriteOut(const Buffer& buffer);
 
+  const ConversionProgress* const progress_;
   const int fd_;
+  const bool owns_fd_;  // fd_ is a duplicate, closed with the writer
   const std::size_t capacity_;
   std::vector<Buffer> buffers_;
   Buffer* filling_ = nullptr;
@@ -82,6 +105,8 @@ class BackgroundWriter final : public ByteSink {
   bool finishing_ = false;     // guarded by mutex_
   bool failed_ = false;        // guarded by mutex_
   int write_error_ = 0;        // guarded by mutex_: errno of the first failed write
+  bool exited_ = false;        // guarded by mutex_: the thread has left WriteQueued
+  bool abandoned_ = false;     // guarded by mutex_: the thread deletes the writer
 
   std::thread writer_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -61,14 +62,18 @@ ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& con
   if (!writer.Finish() && status == ConversionStatus::Converted) {
     status = ConversionStatus::CannotWriteOutput;
   }
+  if (writer.Running()) status = ConversionStatus::Stopped;  // a stop ended the wait for the writes
   return {status, converter.LineCount()};
 }
 
 template <typename Converter>
 ConversionOutcome ConvertWith(Converter& converter, int input_fd, const LeadingBytes& leading, int output_fd,
                               const ConversionOptions& options) {
-  BackgroundWriter writer(output_fd, converter.MaxOutputPerBlock(), options.output_hint);
-  return Pump(input_fd, leading, converter, writer, options.progress);
+  auto writer = std::make_unique<BackgroundWriter>(output_fd, converter.MaxOutputPerBlock(), options.output_hint,
+                                                   options.progress);
+  const ConversionOutcome outcome = Pump(input_fd, leading, converter, *writer, options.progress);
+  if (writer->Running()) BackgroundWriter::Abandon(std::move(writer));
+  return outcome;
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ QStringList PatternsOf(const QString& pattern) {
   return patterns;
 }
 
+// The first part of `folder`, from its start, that is not an existing
+// directory: the one to tell the user of. The path is taken as it stands:
+// "nosuch/.." is no directory when nosuch does not exist.
+QString FirstPartNoFolder(const QString& folder) {
+  for (qsizetype slash = folder.indexOf(u'/', 1); slash >= 0; slash = folder.indexOf(u'/', slash + 1)) {
+    if (!QFileInfo(folder.left(slash)).isDir()) return folder.left(slash);
+  }
+  return folder;
+}
+
 }  // namespace
 
 FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes)
@@ -59,8 +69,12 @@ void FileChooser::accept() {
   const QString typedName = NameField()->text().trimmed();
   if (typedName.isEmpty()) return;
   const QString path = directory().absoluteFilePath(typedName);
-  if (typedName.endsWith(u'\\') || HasWildCard(DirectoryPartOf(typedName))) {
-    Refuse();
+  if (typedName.endsWith(u'\\')) {
+    Refuse(typedName, QStringLiteral("A file name cannot end in a backslash."));
+    return;
+  }
+  if (HasWildCard(DirectoryPartOf(typedName))) {
+    Refuse(typedName, QStringLiteral("Wild cards (* and ?) can stand in the last part of a name only, not in a folder."));
     return;
   }
   if (HasWildCard(typedName)) {
@@ -72,28 +86,42 @@ void FileChooser::accept() {
     return;
   }
   if (!QFileInfo(QFileInfo(path).path()).isDir()) {
-    Refuse();
+    RefuseMissingFolder(typedName, QFileInfo(path).path());
     return;
   }
   const QString chosen = QDir::cleanPath(path);
   const QByteArray encoded = QFile::encodeName(chosen);
   if (encoded.size() > maxPathBytes) {
-    RefuseLongPath(chosen);
+    Refuse(QString(), QStringLiteral("This path is %1 bytes long; the system takes paths of at most %2 bytes.")
+                       .arg(encoded.size())
+                       .arg(maxPathBytes));
     return;
   }
   chosenPath = encoded;
   QDialog::accept();
 }
 
-void FileChooser::Refuse() {
-  QApplication::beep();
+// Tells which name was refused (unless it is too long to show) and why, in a
+// message box that screen readers announce; the name stays in its field to
+// be corrected.
+void FileChooser::Refuse(const QString& name, const QString& reason) {
+  QMessageBox::warning(this, windowTitle(), name.isEmpty() ? reason : QStringLiteral("%1\n\n%2").arg(name, reason));
   NameField()->setFocus();
+}
+
+// The directory part names something that is not a directory: nothing at
+// all, or a file.
+void FileChooser::RefuseMissingFolder(const QString& name, const QString& folder) {
+  const QString culprit = FirstPartNoFolder(folder);
+  const QFileInfo info(culprit);
+  Refuse(name, info.exists() ? QStringLiteral("%1 is a file, not a folder.").arg(culprit)
+                             : QStringLiteral("The folder %1 does not exist.").arg(culprit));
 }
 
 void FileChooser::ListPattern(const QString& typedName) {
   const QFileInfo typed(directory().absoluteFilePath(typedName));
   if (!typed.dir().exists()) {
-    Refuse();
+    RefuseMissingFolder(typedName, typed.path());
     return;
   }
   EnterDirectory(typed.absolutePath());
@@ -106,20 +134,16 @@ void FileChooser::ListPattern(const QString& typedName) {
 // when nosuch does not exist, though cleaning it leaves one.
 void FileChooser::EnterDirectory(const QString& path) {
   const QString directoryPath = QDir::cleanPath(path);
-  if (!QFileInfo(path).isDir() || !QDir(directoryPath).isReadable()) {
-    Refuse();
+  if (!QFileInfo(path).isDir()) {
+    RefuseMissingFolder(path, path);
+    return;
+  }
+  if (!QDir(directoryPath).isReadable()) {
+    Refuse(directoryPath, QStringLiteral("This folder cannot be listed: you may not read it."));
     return;
   }
   setDirectory(directoryPath);
   QDir::setCurrent(directoryPath);
   NameField()->clear();
-  NameField()->setFocus();
-}
-
-void FileChooser::RefuseLongPath(const QString& path) {
-  QMessageBox::warning(this, windowTitle(),
-                       QStringLiteral("The path\n%1\nis longer than %2 bytes.\nChoose a shorter one.")
-                           .arg(path)
-                           .arg(maxPathBytes));
   NameField()->setFocus();
 }

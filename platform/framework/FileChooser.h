@@ -1,8 +1,8 @@
 // The modal file chooser behind TFileDialog, on Qt's own (non-native) file
 // dialog: names are typed or picked in the current directory; wild cards
 // filter the list; a directory name changes into it; a name that cannot be a
-// file is refused with a beep; the chosen path comes back as it was given and
-// must fit a buffer of a given size.
+// file is refused with a message box that says why; the chosen path comes back
+// as it was given and must fit a buffer of a given size.
 #pragma once
 
 #include <QByteArray>
@@ -24,16 +24,15 @@ class FileChooser : public QFileDialog {
 
  protected:
   // OK: lists a pattern or a directory, refuses a name that cannot be a file
-  // or a path that is too long, or accepts the name.
+  // or a path longer than the system takes, or accepts the name.
   void accept() override;
 
  private:
   QLineEdit* NameField() const;
   void ListPattern(const QString& typedName);
   void EnterDirectory(const QString& path);
-  // Beeps and leaves the name in its field to be corrected.
-  void Refuse();
-  void RefuseLongPath(const QString& path);
+  void Refuse(const QString& name, const QString& reason);
+  void RefuseMissingFolder(const QString& name, const QString& folder);
 
   int maxPathBytes;
   QByteArray chosenPath;

@@ -63,6 +63,8 @@ void TDialog::Cancel(TMessage&) { CloseDialog(IDCANCEL); }
 
 void TDialog::WMClose(TMessage&) { CloseDialog(IDCANCEL); }
 
+void TDialog::WMDropFiles(TMessage&) {}
+
 void TDialog::WMQueryEndSession(TMessage& Msg) {
   PTApplication application = GetApplication();
   bool isMainWindow = application != nullptr && application->MainWindow == this;
@@ -120,6 +122,9 @@ BOOL TDialog::DialogProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
       return dialog->DispatchCommand(msg);  // the handler may have deleted the object
     case WM_CLOSE:
       dialog->WMClose(msg);  // may delete the object
+      return TRUE;
+    case WM_DROPFILES:
+      dialog->WMDropFiles(msg);
       return TRUE;
     case WM_QUERYENDSESSION:
       dialog->WMQueryEndSession(msg);

@@ -35,6 +35,9 @@ class TDialog : public TWindowsObject {
   virtual void WMClose(TMessage& Msg);
   // WM_QUERYENDSESSION: Msg.Result says whether the session may end.
   virtual void WMQueryEndSession(TMessage& Msg);
+  // WM_DROPFILES, for a window that accepts files: Msg.WParam is the HDROP.
+  // Ignored unless replaced.
+  virtual void WMDropFiles(TMessage& Msg);
 
   // The class that the dialog's window is registered under ("TDialog"), and
   // its record: CS_HREDRAW | CS_VREDRAW, DefDlgProc, DLGWINDOWEXTRA window

@@ -1,11 +1,15 @@
 #include "windows/dialog_widget.h"
 
 #include "windows/control_classes.h"
+#include "windows/dropped_files.h"
 #include "windows/frame_hints.h"
 #include "windows/window_record.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -28,7 +32,13 @@ QWidget* ModalStandInFor(QWidget* window) {
   }
   // A message box or a file dialog of Qt's own, owned by this window.
   QWidget* modal = QApplication::activeModalWidget();
-  return modal && modal != window && modal->isVisible() ? modal : nullptr;
+  if (modal && modal != window && modal->isVisible()) return modal;
+  // A box of Qt's own that the disabled window shows without being modal to
+  // Qt (a window blocked by a modal one never hears of its Close button).
+  for (QDialog* box : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (box->isWindow() && box->isVisible()) return box;
+  }
+  return nullptr;
 }
 
 // A click on a disabled owner (or the window manager) may activate it; the
@@ -49,4 +59,19 @@ bool DialogWidget::event(QEvent* event) {
     }
   }
   return QWidget::event(event);
+}
+
+void DialogWidget::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void DialogWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (IsWindowEnabled(WindowFromWidget(this)) && FirstDroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void DialogWidget::dropEvent(QDropEvent* event) {
+  const HWND hwnd = WindowFromWidget(this);
+  const std::optional<QString> path = FirstDroppedFile(event->mimeData());
+  if (!path || !IsWindowEnabled(hwnd)) return;
+  event->acceptProposedAction();
+  HDROP__ drop{{QFile::encodeName(*path)}};
+  SendMessage(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
 }

@@ -14,8 +14,14 @@ class DialogWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  // A window that accepts files (DragAcceptFiles) takes a drop of local
+  // files as WM_DROPFILES, while it is enabled.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };
 
 // The window that takes the activation when `window` is activated while it is
-// disabled: its enabled modal dialog, or the modal box above it; 0 for none.
+// disabled: its enabled modal dialog, the modal box above it, or a box it
+// shows meanwhile; 0 for none.
 QWidget* ModalStandInFor(QWidget* window);

@@ -1,6 +1,7 @@
 #include "windows/dialog_window.h"
 
 #include "windows/dialog_widget.h"
+#include "windows/icon_sizes.h"
 #include "windows/icon_handle.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,14 @@ QPoint ClientOriginOf(const QWidget* owner) {
   return screen ? screen->geometry().topLeft() : QPoint(0, 0);
 }
 
+// The class's icon at every size a desktop asks for, so that none of them
+// has to scale it on its own (a blurred 16-pixel title-bar icon).
+QIcon IconAtDesktopSizes(const QPixmap& pixmap) {
+  QIcon icon;
+  for (int size : kDesktopIconSizes) icon.addPixmap(QPixmap::fromImage(IconImageAtSize(pixmap.toImage(), size)));
+  return icon;
+}
+
 }  // namespace
 
 DialogWidget* MakeDialogWidget(const DialogWindowRequest& request, const DialogBaseUnits& units) {
@@ -36,7 +45,7 @@ DialogWidget* MakeDialogWidget(const DialogWindowRequest& request, const DialogB
   auto* widget = new DialogWidget(request.owner, WindowFlagsOf(dialog.style, request.owner != nullptr));
   widget->setWindowTitle(QString::fromStdString(dialog.caption));
   widget->setFont(DialogFont(dialog));
-  if (HICON icon = request.windowClass->hIcon) widget->setWindowIcon(QIcon(PixmapOfIcon(icon)));
+  if (HICON icon = request.windowClass->hIcon) widget->setWindowIcon(IconAtDesktopSizes(PixmapOfIcon(icon)));
   if (request.modal) widget->setWindowModality(request.owner ? Qt::WindowModal : Qt::ApplicationModal);
 
   const QRect client = DialogUnitsToPixels(units, dialog.x, dialog.y, dialog.cx, dialog.cy);

@@ -1,5 +1,9 @@
 #include "windows/edit_control.h"
 
+#include "windows/dropped_files.h"
+
+#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -28,10 +32,13 @@ QFont CapitalsFont() {
 
 EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit), edit_(edit) {}
 
+// The field's own text always passes; only an edit that would pass the limit
+// is refused, and the user hears it, as the key or paste changes nothing.
 QValidator::State EditControlValidator::validate(QString& text, int&) const {
-  if (!edit_->fitsTextLimit(text)) return Invalid;
-  if (!edit_->scrollsSideways() && !edit_->fitsVisibleWidth(text)) return Invalid;
-  return Acceptable;
+  const bool fits = edit_->fitsTextLimit(text) && (edit_->scrollsSideways() || edit_->fitsVisibleWidth(text));
+  if (fits) return Acceptable;
+  QApplication::beep();
+  return Invalid;
 }
 
 EditControl::EditControl(DWORD style, QWidget* parent)
@@ -52,9 +59,11 @@ void EditControl::setControlText(const QString& text) {
   if (!scrollsSideways_) setCursorPosition(0);
 }
 
+// Qt's own length limit would cut a paste to what fits and insert that part;
+// left at its largest, the validator refuses the whole paste instead.
 void EditControl::setTextLimit(int limit) {
   byteLimit_ = limit > 0 ? limit : kLargestTextLimit;
-  setMaxLength(byteLimit_);
+  setMaxLength(kLargestTextLimit);
 }
 
 // Programs keep the text in byte buffers of the limit's size (plus a NUL), as
@@ -76,8 +85,46 @@ bool EditControl::fitsVisibleWidth(const QString& text) const {
 void EditControl::keyPressEvent(QKeyEvent* event) {
   const bool typesCharacter = !event->text().isEmpty() && event->text().front().isPrint();
   if (typesCharacter && !scrollsSideways_ && !hasSelectedText() && !fitsVisibleWidth(text())) {
+    QApplication::beep();
     event->accept();
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+// A file manager offers files as a URI list, often with the URIs as text
+// besides: the field takes the first file's path, never the URI text.
+void EditControl::dragEnterEvent(QDragEnterEvent* event) {
+  if (!OffersFiles(event->mimeData())) {
+    QLineEdit::dragEnterEvent(event);
+    return;
+  }
+  AcceptFileDrag(event);
+}
+
+void EditControl::dragMoveEvent(QDragMoveEvent* event) {
+  if (!OffersFiles(event->mimeData())) {
+    QLineEdit::dragMoveEvent(event);
+    return;
+  }
+  AcceptFileDrag(event);
+}
+
+void EditControl::AcceptFileDrag(QDragMoveEvent* event) {
+  if (FirstDroppedFile(event->mimeData()) && isEnabled() && !isReadOnly()) event->acceptProposedAction();
+}
+
+void EditControl::dropEvent(QDropEvent* event) {
+  if (!OffersFiles(event->mimeData())) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  const std::optional<QString> path = FirstDroppedFile(event->mimeData());
+  if (!path || !fitsTextLimit(*path)) {
+    QApplication::beep();
+    return;
+  }
+  event->acceptProposedAction();
+  setControlText(*path);
+  setFocus(Qt::OtherFocusReason);
 }

@@ -1,9 +1,13 @@
 // The EDIT control: a one-line field. ES_UPPERCASE shows its letters as
 // capitals, typed and set alike, while the text keeps the letters as they were
 // typed or set: on a file system where case matters, a name turned into
-// capitals would name another file. Without ES_AUTOHSCROLL the field never
-// scrolls sideways: typing stops when the shown text fills the visible width,
-// and a text set wider than that shows from its start.
+// capitals would name another file. With ES_AUTOHSCROLL the field scrolls
+// sideways and holds any text within its limit. Without it the field never
+// scrolls: typing stops when the shown text fills the visible width, and a
+// text set wider than that shows from its start. A key or paste refused
+// either way beeps and changes nothing. A local file dropped onto the field
+// (the first of several) puts its path in place of the text; a drop of other
+// URIs is refused with a beep.
 #pragma once
 
 #include "windows/windows.h"
@@ -36,14 +40,19 @@ class EditControl : public QLineEdit {
   // EM_LIMITTEXT: the most bytes the text may take in UTF-8; 0 gives the
   // largest limit.
   void setTextLimit(int limit);
+  int textLimit() const { return byteLimit_; }
   bool fitsTextLimit(const QString& text) const;
   // Whether `text`, as shown, fits into the visible width.
   bool fitsVisibleWidth(const QString& text) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void AcceptFileDrag(QDragMoveEvent* event);
   bool upperCase_;
   bool scrollsSideways_;
   int byteLimit_;

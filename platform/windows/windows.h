@@ -35,6 +35,8 @@ struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
+struct HDROP__;
+using HDROP = HDROP__*;
 
 // A handle that LoadLibrary returns is a failure when it is 32 or less.
 constexpr std::uintptr_t HINSTANCE_ERROR = 32;
@@ -57,6 +59,8 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_INITDIALOG = 0x0110;
 // WPARAM: the control ID. LPARAM: low word 0, high word the notification code.
 constexpr UINT WM_COMMAND = 0x0111;
+// WPARAM: the HDROP of files dropped onto a window that accepts them.
+constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WORD BN_CLICKED = 0;
@@ -195,6 +199,16 @@ BOOL ShowWindow(HWND hwnd, int showCommand);
 BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
+// ---- Dropped files ------------------------------------------------------------
+// A window that accepts files gets WM_DROPFILES when local files are dropped
+// onto it (not onto an edit control, which takes the first file's path as its
+// text). The HDROP lives while the message is handled.
+void DragAcceptFiles(HWND hwnd, BOOL accept);
+// The number of files for index 0xFFFFFFFF; else copies the path of file
+// `index` with its NUL into `buffer` and returns its length, or returns 0 and
+// copies nothing when the path does not fit whole into `size` bytes.
+UINT DragQueryFile(HDROP hDrop, UINT index, LPSTR buffer, UINT size);
+
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();

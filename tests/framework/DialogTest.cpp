@@ -6,6 +6,7 @@
 #include "framework/TApplication.h"
 #include "framework/TEdit.h"
 #include "windows/control_classes.h"
+#include "windows/edit_control.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -47,9 +48,9 @@ TEST_F(DialogTest, CreateBindsTheEditFieldAndLimitsItsText) {
   EXPECT_FALSE(dialog->IsModal);
   ASSERT_NE(dialog->HWindow, nullptr);
   EXPECT_EQ(edit->HWindow, GetDlgItem(dialog->HWindow, EditId));
-  auto* field = qobject_cast<QLineEdit*>(WidgetOfWindow(edit->HWindow));
+  auto* field = dynamic_cast<EditControl*>(WidgetOfWindow(edit->HWindow));
   ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->maxLength(), 79);
+  EXPECT_EQ(field->textLimit(), 79);
   char caption[32];
   GetWindowText(dialog->HWindow, caption, sizeof caption);
   EXPECT_STREQ(caption, "Edit Dialog");

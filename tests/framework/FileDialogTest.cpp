@@ -1,8 +1,8 @@
 // TFileDialog: the open form starts from "*.*" and lists every file, the save
 // form starts empty; OK writes the full path as it was given; Cancel leaves
 // the buffer; wild cards and directory names keep the dialog open, and so do
-// names that cannot be a file; a path too long for the buffer is refused with
-// a message.
+// names that cannot be a file, each with a message box that says why; paths
+// of any length the system takes are written whole.
 #include "FileDialogSteps.h"
 #include "ModalDriver.h"
 #include "ProbeDialog.h"
@@ -115,14 +115,31 @@ TEST_F(FileDialogTest, SaveStartsEmptyAndTakesNewAndExistingNamesWithoutQuestion
   }
 }
 
-// Names that cannot be a file keep the dialog open, with a beep, as they are;
-// a name ending in a slash or ".." lists that directory when it exists.
-TEST_F(FileDialogTest, NamesThatAreNoFileKeepTheDialogOpen) {
+// Names that cannot be a file keep the dialog open, with a box that names
+// the name and says why, as they are; a name ending in a slash or ".." lists
+// that directory when it exists.
+TEST_F(FileDialogTest, NamesThatAreNoFileKeepTheDialogOpenAndSayWhy) {
+  struct Refusal {
+    const char* name;
+    QString reason;
+  } refusals[] = {
+      {"nosuch/", "The folder " + home + "/nosuch does not exist."},
+      {"nosuch/..", "The folder " + home + "/nosuch does not exist."},
+      {"nosuch/x.txt", "The folder " + home + "/nosuch does not exist."},
+      {"nosuch/*.txt", "The folder " + home + "/nosuch does not exist."},
+      {"S*/Inner.txt", "Wild cards (* and ?) can stand in the last part of a name only, not in a folder."},
+      {"Sub?/x", "Wild cards (* and ?) can stand in the last part of a name only, not in a folder."},
+      {"name\\", "A file name cannot end in a backslash."},
+      {"NOTES/", home + "/NOTES is a file, not a folder."},
+      {"NOTES/x", home + "/NOTES is a file, not a folder."},
+  };
+  std::vector<BoxSeen> boxes;
   std::vector<ModalDriver::Step> steps;
-  for (const char* name : {"nosuch/", "nosuch/..", "nosuch/x.txt", "S*/Inner.txt", "Sub?/x", "name\\", "NOTES/",
-                           "NOTES/x", "nosuch/*.txt"}) {
-    steps.push_back(TypeAndEnter(name));
-    steps.push_back(ExpectKept(name, home));
+  for (const Refusal& refusal : refusals) {
+    steps.push_back(TypeAndEnter(refusal.name));
+    steps.push_back(Answer(boxes, QMessageBox::Ok));
+    steps.push_back(ActivateDialogAgain());
+    steps.push_back(ExpectKept(refusal.name, home));
   }
   steps.push_back(TypeAndEnter("Sub/"));
   steps.push_back(ExpectShown("", {"Inner.txt", "other.bin"}));
@@ -132,6 +149,18 @@ TEST_F(FileDialogTest, NamesThatAreNoFileKeepTheDialogOpen) {
   buffer[0] = '\0';
   EXPECT_EQ(Run(SD_FILESAVE, std::move(steps)), IDOK);
   EXPECT_EQ(buffer, PathOf("new.txt"));
+  ASSERT_EQ(boxes.size(), std::size(refusals));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(refusals[i].name);
+    EXPECT_EQ(boxes[i].caption, "File Save As");
+    EXPECT_EQ(boxes[i].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[i].owned);
+    const QStringList lines = boxes[i].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << boxes[i].text.toStdString();
+    const QString name = QString::fromUtf8(refusals[i].name);
+    EXPECT_TRUE(lines[0] == name || lines[0] == home + u'/' + name) << lines[0].toStdString();
+    EXPECT_EQ(lines[2], refusals[i].reason);
+  }
 }
 
 TEST_F(FileDialogTest, CancelLeavesTheBuffer) {
@@ -156,21 +185,24 @@ TEST_F(FileDialogTest, WildCardsListAndDirectoriesAreEnteredWithoutClosing) {
   EXPECT_EQ(QDir::currentPath(), home + "/Sub");
 }
 
-TEST_F(FileDialogTest, APathTooLongForTheBufferIsRefusedAndTheDialogStaysOpen) {
-  const int room = TFileDialog::PathBufferSize - 1 - static_cast<int>(home.size()) - 1;  // after home and '/'
-  ASSERT_GT(room, 1);
-  const QString longest(room, u'x');
-  const QString tooLong(room + 1, u'x');
+// A path of over 200 bytes, several folders deep, is written whole; one
+// longer than the system takes is refused with a box, and the dialog stays.
+TEST_F(FileDialogTest, PathsOfAnyLengthTheSystemTakesAreWrittenWhole) {
+  const QString deep = QString(60, u'd') + u'/' + QString(60, u'e') + u'/' + QString(60, u'f');
+  ASSERT_TRUE(QDir(home).mkpath(deep));
+  const QString name = deep + u'/' + QString(40, u'n') + QStringLiteral(".txt");
+  ASSERT_GT(PathOf(name).size(), 200u);
+  const QString tooLong = QString(TFileDialog::PathBufferSize, u'x');
   std::vector<BoxSeen> boxes;
   buffer[0] = '\0';
-  int result = Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), ActivateDialogAgain(),
-                                 TypeAndEnter(longest)});
+  int result =
+      Run(SD_FILESAVE, {TypeAndEnter(tooLong), Answer(boxes, QMessageBox::Ok), ActivateDialogAgain(), TypeAndEnter(name)});
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(buffer, PathOf(longest));
+  EXPECT_EQ(buffer, PathOf(name));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "File Save As");
-  EXPECT_TRUE(boxes[0].text.contains(tooLong)) << boxes[0].text.toStdString();
-  EXPECT_TRUE(boxes[0].text.contains("79 bytes")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QString::number(TFileDialog::PathBufferSize - 1) + " bytes"))
+      << boxes[0].text.toStdString();
 }
 
 TEST_F(FileDialogTest, TheParentWindowOwnsTheDialogAndIsDisabledMeanwhile) {

@@ -17,8 +17,18 @@ ModalDriver::ModalDriver(std::vector<Step> script) : steps(std::move(script)) {
 
 ModalDriver::~ModalDriver() { timer.stop(); }
 
+// The modal widget, or else a box that a window shows over itself without
+// being modal to Qt (the progress box of a conversion).
+QWidget* BoxToDrive() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QDialog*>(window) && window->isVisible() && window->parentWidget() != nullptr) return window;
+  }
+  return nullptr;
+}
+
 void ModalDriver::Poll() {
-  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* modal = BoxToDrive();
   if (modal == nullptr || !modal->isVisible() || Finished()) return;
   // A step may open a modal of its own: no poll may run inside it.
   timer.stop();

@@ -1,5 +1,6 @@
 // Drives the modal boxes and dialogs that the code under test opens: a timer
-// polls QApplication::activeModalWidget() and hands each one to the next step
+// polls QApplication::activeModalWidget() (or a box a disabled window shows)
+// and hands each one to the next step
 // of a script. A step returns false to be called again on the next poll (to
 // wait for something); a script that stalls rejects the modal widget in the
 // end, so a failing test cannot hang.

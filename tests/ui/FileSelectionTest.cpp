@@ -1,14 +1,19 @@
 // The selection buttons: the open form starts from "*.*" and the save form
 // from an empty name, never from the field; OK puts the chosen path into the
 // field as it was chosen, Cancel leaves the field as it was. A chosen path
-// names its file exactly.
+// names its file exactly. Files dragged from a file manager fill a field too.
 #include "FileDialogSteps.h"
 #include "ConversionFilesFixture.h"
 
+#include "windows/control_classes.h"
+
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +41,21 @@ ModalDriver::Step Choose(const QString& path) {
 
 class FileSelectionTest : public ConversionFilesFixture {
  protected:
+  // Drops these URIs (and their text, as file managers offer it) onto the
+  // widget, at a point away from any field when it is the window.
+  void Drop(QWidget* widget, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QString text;
+    for (const QUrl& url : urls) text += url.toString() + QStringLiteral("\r\n");
+    data.setText(text);
+    const QPoint where(5, 5);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+  }
   void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   // Presses OK; the text of the report.
@@ -113,22 +133,40 @@ TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
   EXPECT_EQ(Read("data.txt"), "a\r\n");
 }
 
-// A path of 79 bytes whose capitals would take more: chosen, held and
-// converted under its exact name, and reported as such.
-TEST_F(FileSelectionTest, AChosenPathOfSeventyNineBytesIsUsedWhole) {
+// A file dropped onto the window, away from the fields, becomes the input
+// (the first of several) and names its file exactly; one dropped onto the
+// output field goes there. Anything but a local file changes nothing.
+TEST_F(FileSelectionTest, DroppedFilesFillTheFields) {
+  Write("Dropped In.txt", "a\n");
+  Write("dropped in.txt", "other\n");
+  QWidget* window = WidgetOfWindow(hwnd);
+  SetFieldText(ID_INPUT_FILE_NAME, "old");
+  Drop(window, {QUrl(QStringLiteral("https://example.org/x"))});
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), "old");
+  Drop(window, {QUrl::fromLocalFile(PathOf("Dropped In.txt")), QUrl::fromLocalFile(PathOf("dropped in.txt"))});
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("Dropped In.txt"));
+  Drop(WidgetOfWindow(GetDlgItem(hwnd, ID_OUTPUT_FILE_NAME)), {QUrl::fromLocalFile(PathOf("out put"))});
+  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf("out put"));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Read("out put"), "a\r\n");
+}
+
+// A path of over 200 bytes, several folders deep, whose capitals would take
+// more bytes still: chosen, held and converted under its exact name.
+TEST_F(FileSelectionTest, AChosenLongPathIsUsedWhole) {
   Write("in", "a\nb\n");
-  QString name;
-  while (PathOf(name + QStringLiteral("\u0250")).toUtf8().size() <= FILE_NAME_SIZE - 1) name += QStringLiteral("\u0250");
-  if (PathOf(name).toUtf8().size() < FILE_NAME_SIZE - 1) name += u'x';
-  ASSERT_EQ(PathOf(name).toUtf8().size(), FILE_NAME_SIZE - 1);
-  ASSERT_GT(PathOf(name).toUpper().toUtf8().size(), FILE_NAME_SIZE - 1);
+  const QString folders = QString(70, u'\u0250') + u'/' + QString(70, u'\u0250');
+  ASSERT_TRUE(QDir(PathOf(QString())).mkpath(folders));
+  const QString name = folders + u'/' + QString(30, u'\u0250') + QStringLiteral(".txt");
+  ASSERT_GT(PathOf(name).toUtf8().size(), 300);
+  ASSERT_GT(PathOf(name).toUpper().toUtf8().size(), PathOf(name).toUtf8().size());
 
   ChooseInput("in");
   ChooseOutput(name);
   EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf(name));
   EXPECT_EQ(PressOk(), "Total Lines Processed = 2");
-  EXPECT_EQ(Files(), QStringList({"in", name}));
   EXPECT_EQ(Read(name), "a\r\nb\r\n");
+  EXPECT_EQ(Files(), QStringList({"in"})) << "nothing else made beside the input";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A conversion that takes long runs while the window's thread goes on with
 // its events (the box driver here runs on it); after a second a progress box owned by the main window shows how far it
 // has come, and Stop or Esc abandons it: no report, the old output unchanged,
-// no file left behind. A quick one shows no box.
+// no file left behind. Stop ends every wait, in the kernel too: a FIFO with
+// no other end, a write nobody takes. A quick one shows no box.
 #include "ConversionFilesFixture.h"
 
 #include "conversion/ConversionProgressBox.h"
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -100,6 +102,92 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   EXPECT_TRUE(IsWindowEnabled(hwnd)) << "and again afterwards";
   EXPECT_EQ(Read("out"), "old output");
   EXPECT_EQ(Files(), (QStringList{"out", "slow"})) << "no file left behind";
+}
+
+// Waits the kernel makes: opening an input FIFO that has no writer, an output
+// FIFO that has no reader, and writing into a FIFO whose reader never reads.
+// Esc on the box ends each; the window takes input again, and the directory
+// is as it was.
+TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
+  const QString fifo = PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  Write("in", QByteArray(3 << 20, 'x') + "\n");  // more than the pipe and one block hold
+  Write("out", "old output");
+  struct Case {
+    const char* what;
+    QString input;
+    QString output;
+    bool readerThatNeverReads;
+  } cases[] = {
+      {"input FIFO, no writer", fifo, PathOf("out"), false},
+      {"output FIFO, no reader", PathOf("in"), fifo, false},
+      {"output FIFO, a reader that never reads", PathOf("in"), fifo, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int idleReader = c.readerThatNeverReads ? ::open(fifo.toUtf8().constData(), O_RDONLY | O_NONBLOCK) : -1;
+    SetFieldText(ID_INPUT_FILE_NAME, c.input);
+    SetFieldText(ID_OUTPUT_FILE_NAME, c.output);
+    bool stopping = false;
+    auto esc = [](QWidget* box) {
+      if (box->windowTitle() != "Converting") return false;
+      QTest::keyClick(box, Qt::Key_Escape);
+      return true;
+    };
+    auto sawStopping = [&](QWidget* box) {
+      stopping = box->findChild<QLabel*>()->text() == QStringLiteral("Stopping\u2026");
+      return true;
+    };
+    std::vector<BoxSeen> reports;
+    ModalDriver driver({esc, sawStopping, Answer(reports, QMessageBox::Ok)});
+    Command(IDOK);
+    if (idleReader >= 0) ::close(idleReader);
+    EXPECT_TRUE(reports.empty()) << "no report after a stop";
+    EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_EQ(Read("out"), "old output");
+    EXPECT_EQ(Files(), (QStringList{"fifo", "in", "out"})) << "no file left behind";
+  }
+}
+
+// The box stays after Stop, saying so, until its owner closes it once the
+// conversion has ended; a second Stop or Esc asks nothing more.
+TEST(ConversionProgressBox, StopShowsStoppingAndAsksOnce) {
+  int stops = 0;
+  ConversionProgressBox box(nullptr, [&] { ++stops; });
+  box.show();
+  box.ShowProgress(1000, 4000, 1);
+  auto* label = box.findChild<QLabel*>();
+  auto* stop = box.findChild<QPushButton*>();
+  EXPECT_EQ(label->text(), "1 KB of 4 KB at 1 KB/s");
+  stop->click();
+  QTest::keyClick(&box, Qt::Key_Escape);
+  box.close();
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_FALSE(stop->isEnabled());
+  EXPECT_EQ(label->text(), QStringLiteral("Stopping\u2026"));
+  box.ShowProgress(2000, 4000, 1);
+  EXPECT_EQ(label->text(), QStringLiteral("Stopping\u2026")) << "progress no longer shows";
+}
+
+// A screen reader speaks the label whenever its name changes: the text
+// changes at every update, the name at most once a second. The bar carries
+// the share done.
+TEST(ConversionProgressBox, TheLabelsNameChangesAtMostOnceASecond) {
+  ConversionProgressBox box(nullptr, [] {});
+  auto* label = box.findChild<QLabel*>();
+  QAccessibleInterface* name = QAccessible::queryAccessibleInterface(label);
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(box.findChild<QProgressBar*>());
+  ASSERT_TRUE(name && bar && bar->valueInterface());
+  box.ShowProgress(1000, 4000, 1);
+  const QString first = name->text(QAccessible::Name);
+  box.ShowProgress(2000, 4000, 1);
+  EXPECT_EQ(label->text(), "2 KB of 4 KB at 2 KB/s");
+  EXPECT_EQ(name->text(QAccessible::Name), first) << "not again within the second";
+  EXPECT_GT(bar->valueInterface()->currentValue().toDouble(), 0);
+  EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 1000);
+  box.ShowStopping();
+  EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Stopping\u2026")) << "a stop is said at once";
 }
 
 TEST_F(LongConversionTest, QuickConversionShowsNoProgressBox) {

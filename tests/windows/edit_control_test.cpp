@@ -3,8 +3,12 @@
 
 #include "windows/edit_control.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,49 @@ TEST_F(EditControlTest, TextLimitCountsBytes) {
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
   QTest::keyClicks(field, QStringLiteral("xy"));
   EXPECT_EQ(Text(ScrollingFieldId), "\u00e9\u00e9x");
+}
+
+// A paste that would pass the limit changes nothing, not even in part: a
+// name cut short would name another file. One that fits goes in whole.
+TEST_F(EditControlTest, APastePastTheLimitChangesNothing) {
+  SendMessage(GetDlgItem(hDlg, ScrollingFieldId), EM_LIMITTEXT, 10, 0);
+  QLineEdit* field = Field(ScrollingFieldId);
+  Type(ScrollingFieldId, QStringLiteral("abc"));
+  field->insert(QStringLiteral("/defghijk"));
+  EXPECT_EQ(Text(ScrollingFieldId), "abc");
+  field->insert(QStringLiteral("/defghi"));
+  EXPECT_EQ(Text(ScrollingFieldId), "abc/defghi");
+}
+
+// A file manager offers a URI list, often with the URIs as text besides:
+// the field takes the first file's local path in place of its text, decoded;
+// a drop of anything but a local file changes nothing.
+TEST_F(EditControlTest, ADroppedFileGivesItsPath) {
+  struct Case {
+    QList<QUrl> urls;
+    const char* expected;
+  } cases[] = {
+      {{QUrl::fromLocalFile("/tmp/A Folder/n\u00e9w.txt"), QUrl::fromLocalFile("/tmp/second")}, "/tmp/A Folder/n\u00e9w.txt"},
+      {{QUrl(QStringLiteral("file:///tmp/with%20space"))}, "/tmp/with space"},
+      {{QUrl(QStringLiteral("https://example.org/x.txt"))}, "old"},
+      {{QUrl(QStringLiteral("https://example.org/x.txt")), QUrl::fromLocalFile("/tmp/x")}, "old"},
+  };
+  QLineEdit* field = Field(ScrollingFieldId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SetWindowText(GetDlgItem(hDlg, ScrollingFieldId), "old");
+    QMimeData data;
+    data.setUrls(c.urls);
+    QString uriText;
+    for (const QUrl& url : c.urls) uriText += url.toString() + QStringLiteral("\r\n");
+    data.setText(uriText);
+    const QPoint inside = field->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(Text(ScrollingFieldId), c.expected);
+  }
 }
 
 TEST_F(EditControlTest, GetWindowTextCutsToTheBuffer) {

@@ -21,13 +21,16 @@ QString ByteCountText(std::uint64_t bytes) {
   return QStringLiteral("%1 GB").arg(value / 1e9, 0, 'f', 2);
 }
 
-ConversionProgressBox::ConversionProgressBox(QWidget* owner)
+// Not modal to Qt: a window blocked by a modal box never hears of its Close
+// button, and the owner, disabled meanwhile, must hear of it to stop the
+// conversion and then close. The owner hands its activation on to the box.
+ConversionProgressBox::ConversionProgressBox(QWidget* owner, std::function<void()> onStop)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       text_(new QLabel(this)),
       bar_(new QProgressBar(this)),
-      stop_(new QPushButton(QStringLiteral("Stop"), this)) {
+      stop_(new QPushButton(QStringLiteral("Stop"), this)),
+      onStop_(std::move(onStop)) {
   setWindowTitle(QStringLiteral("Converting"));
-  setWindowModality(Qt::WindowModal);
   text_->setTextFormat(Qt::PlainText);
   text_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9999.99 GB of 9999.99 GB at 9999.9 MB/s")));
   bar_->setTextVisible(false);
@@ -39,9 +42,31 @@ ConversionProgressBox::ConversionProgressBox(QWidget* owner)
   layout->addWidget(text_);
   layout->addWidget(bar_);
   layout->addWidget(stop_, 0, Qt::AlignHCenter);
-  // Stop, Esc and Close all reject the box; its owner turns that into a stop.
+  // Stop, Esc and Close all reject the box, which turns that into a stop.
   connect(stop_, &QPushButton::clicked, this, &QDialog::reject);
   ShowProgress(0, -1, 0);
+}
+
+void ConversionProgressBox::reject() {
+  if (stopping_) return;
+  ShowStopping();
+  if (onStop_) onStop_();
+}
+
+void ConversionProgressBox::ShowStopping() {
+  stopping_ = true;
+  stop_->setEnabled(false);
+  SetText(QStringLiteral("Stopping\u2026"), true);
+}
+
+// The label's text changes four times a second; its accessible name, which a
+// screen reader speaks whenever it changes, follows at most once a second.
+void ConversionProgressBox::SetText(const QString& text, bool announceNow) {
+  text_->setText(text);
+  if (announceNow || !sinceNamed_.isValid() || sinceNamed_.elapsed() >= kAccessibleNameIntervalMs) {
+    text_->setAccessibleName(text);
+    sinceNamed_.start();
+  }
 }
 
 // A box of a fixed size with a caption and a Close button: no resize
@@ -52,10 +77,11 @@ void ConversionProgressBox::showEvent(QShowEvent* event) {
 }
 
 void ConversionProgressBox::ShowProgress(std::uint64_t done, std::int64_t size, double seconds) {
+  if (stopping_) return;
   QString text = ByteCountText(done);
   if (size >= 0) text += QStringLiteral(" of ") + ByteCountText(static_cast<std::uint64_t>(size));
   if (seconds > 0) text += QStringLiteral(" at ") + ByteCountText(static_cast<std::uint64_t>(done / seconds)) + "/s";
-  text_->setText(text);
+  SetText(text, false);
   if (size > 0) {
     const double part = std::min(1.0, static_cast<double>(done) / static_cast<double>(size));
     bar_->setRange(0, kBarSteps);

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -35,24 +37,54 @@ class OwnerBusy {
   bool wasEnabled_;
 };
 
+// A close request for the owner while it converts: the owner, disabled, would
+// ignore it. It is remembered, the conversion asked to stop, and the owner
+// closes once the conversion has ended.
+class CloseRequestWatch : public QObject {
+ public:
+  CloseRequestWatch(QWidget* owner, std::function<void()> onClose) : onClose_(std::move(onClose)) {
+    if (owner) owner->installEventFilter(this);
+  }
+  [[nodiscard]] bool Requested() const { return requested_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    event->ignore();
+    requested_ = true;
+    onClose_();
+    return true;
+  }
+
+ private:
+  std::function<void()> onClose_;
+  bool requested_ = false;
+};
+
 // Handles window events until `finished`; once the delay has passed, shows
-// the progress box, and a rejected box asks the conversion to stop.
-void WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::atomic<bool>& finished,
-                        QEventLoop& loop) {
+// the progress box. Stop in the box or a close request for the owner asks the
+// conversion to stop; the box then says so and stays until the conversion has
+// ended. True when the owner was asked to close meanwhile.
+[[nodiscard]] bool WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::atomic<bool>& finished,
+                                      QEventLoop& loop) {
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<ConversionProgressBox> box;
+  auto stop = [&] {
+    progress.RequestStop();
+    if (box) box->ShowStopping();
+  };
+  CloseRequestWatch closeRequest(WidgetOfWindow(owner), stop);
   QTimer tick;
   tick.setInterval(kProgressUpdateMs);
   auto update = [&] {
     if (finished.load()) return;
     if (!box) {
-      box = std::make_unique<ConversionProgressBox>(WidgetOfWindow(owner));
-      QObject::connect(box.get(), &QDialog::rejected, [&] { progress.RequestStop(); });
+      box = std::make_unique<ConversionProgressBox>(WidgetOfWindow(owner), [&] { progress.RequestStop(); });
+      if (progress.StopRequested()) box->ShowStopping();
       box->show();
     }
-    if (!progress.StopRequested())
-      box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
+    box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
   };
   QObject::connect(&tick, &QTimer::timeout, update);
   QTimer::singleShot(kProgressBoxDelayMs, &tick, [&] {
@@ -65,6 +97,7 @@ void WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::ato
     box->hide();
     if (QWidget* window = WidgetOfWindow(owner); window && window->isVisible()) window->activateWindow();
   }
+  return closeRequest.Requested();
 }
 
 }  // namespace
@@ -86,10 +119,15 @@ std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job) {
   } catch (const std::system_error&) {
     return job(ConversionOptions{});
   }
+  bool closeRequested = false;
   {
     OwnerBusy busy(owner);
-    WatchUntilFinished(owner, progress, finished, loop);
+    closeRequested = WatchUntilFinished(owner, progress, finished, loop);
   }
   worker.join();
-  return result;
+  if (!closeRequested) return result;
+  // Closed by the message loop once the command that converts has returned;
+  // whatever the conversion came to, the user is not asked to read it.
+  PostMessage(owner, WM_CLOSE, 0, 0);
+  return kResultStopped;
 }

@@ -2,7 +2,10 @@
 // Runs a conversion on a worker thread while the calling (window) thread goes
 // on painting and answering the window manager. The owner window takes no
 // input meanwhile; after a second a progress box owned by it shows how far
-// the conversion has come, with a Stop button.
+// the conversion has come, with a Stop button. Stop ends every wait of the
+// conversion; the box stays, showing that it stops, until the worker thread
+// has ended. A close request for the owner meanwhile stops the conversion,
+// and the owner is closed (WM_CLOSE, posted) once it has ended.
 
 #include "engine/ConversionResult.h"
 #include "stream/StreamConversion.h"
@@ -12,7 +15,8 @@
 
 using WatchedJob = std::function<std::int32_t(const ConversionOptions& options)>;
 
-// The job's result; kResultStopped when the user stopped it. Without a thread
+// The job's result; kResultStopped when the user stopped it or asked the
+// owner to close. Without a thread
 // to be had, the job runs here, unwatched.
 std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job);
 

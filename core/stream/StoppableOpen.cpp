@@ -1,0 +1,59 @@
+#include "stream/StoppableOpen.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "system/FdIo.h"
+
+namespace {
+
+// How often a writer looks again for a FIFO's reader: open(2) cannot wait
+// for one without blocking, and the user's stop is seen within this time.
+constexpr long kReaderLookNanoseconds = 50 * 1000 * 1000;
+
+bool IsFifo(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool MakeBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+int Stopped(UniqueFd& fd) {
+  fd.Close();
+  errno = ECANCELED;
+  return -1;
+}
+
+}  // namespace
+
+int OpenForReadingStoppably(const char* path, int flags, const ConversionProgress* progress) {
+  if (progress == nullptr) return ::open(path, flags);
+  // Opened without waiting for a writer; poll(2) then waits for the writer's
+  // first bytes (or its going) or for the stop. Until a writer has come, a
+  // FIFO opened this way reads as empty, so the wait comes first.
+  UniqueFd fd(::open(path, flags | O_NONBLOCK));
+  if (!fd) return -1;
+  if (IsFifo(fd.get()) && !progress->WaitForInput(fd.get())) return Stopped(fd);
+  if (!MakeBlocking(fd.get())) return -1;
+  return fd.Release();
+}
+
+int HoldFifoReader(const char* path, const ConversionProgress* progress) {
+  struct stat info {};
+  if (progress == nullptr || ::stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return -1;
+  for (;;) {
+    UniqueFd fd(::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd) return fd.Release();
+    if (errno != ENXIO) return -1;  // not for want of a reader: the real open tells
+    if (progress->StopRequested()) return Stopped(fd);
+    const timespec pause{0, kReaderLookNanoseconds};
+    ::nanosleep(&pause, nullptr);
+  }
+}

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Runs the real program on a desktop (Xvfb with openbox) and checks that names
+# reach the file whole and that Stop always gives the window back:
+# - input and output names of over 100 bytes typed into the fields convert
+#   exactly those files, and nothing else is made; so does a pasted one;
+# - paths of over 200 bytes chosen in the file dialogs do the same;
+# - a name the file dialog refuses gets a message box that says why, and the
+#   dialog stays open;
+# - an input FIFO with no writer and an output FIFO with no reader: Esc in the
+#   progress box ends the conversion, the window takes Esc again, and the
+#   program exits 0 with the folder unchanged;
+# - a close request for the main window during a conversion stops it, keeps
+#   the old output, and ends the program with status 0.
+# With SHOTS_DIR set, saves a screenshot of the file dialog's refusal there.
+# Usage: long_names_test.sh PATH/TO/vesprel
+set -euo pipefail
+program=$(realpath "$1")
+main_caption='Vesprel - Line End Character Converter'
+
+source "$(dirname "$0")/x_session.sh"
+start_session /tmp/vl.XXXXXX
+start_x_server 191 240
+start_window_manager
+set_program_environment
+
+# Waits up to 10 s until no visible window has this title.
+gone() {
+  for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  return 1
+}
+shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Activates the window $1 and waits until it is active; Qt then gives the
+# focus back to the control that had it, a moment later.
+activate() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done
+  sleep 0.3
+}
+# Everything in the work folder but the logs, with each file's bytes.
+listing() { (cd "$work" && find . -path ./.logs -prune -o -print | sort && find . -path ./.logs -prune -o -type f -exec md5sum {} + | sort); }
+# Waits up to 20 s for the file $1 to hold the bytes of printf $2.
+holds() {
+  local expected
+  expected=$(printf "$2" | od -An -tx1)
+  for _ in $(seq 200); do [ "$(od -An -tx1 "$1" 2>/dev/null)" = "$expected" ] && return 0; sleep 0.1; done
+  return 1
+}
+# Asks the window manager's way to close the window $1 (WM_DELETE_WINDOW),
+# as its close button does.
+close_window() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+EOF
+}
+
+start_program() {
+  (cd "$work" && exec "$program") >>"$logs/program.log" 2>&1 &
+  program_pid=$!
+  main=$(window "$main_caption") || fail "the main window did not appear"
+  activate "$main"
+}
+# From the start (focus on OK): types $1 and $2 into the two fields, Enter.
+type_names_and_convert() {
+  xdotool key Tab Tab Tab
+  xdotool type --delay 10 "$1"
+  xdotool key Tab
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+}
+# Dismisses the report with this text, which must come.
+expect_report() {
+  local report
+  report=$(window 'Conversion Complete') || fail "no report ($1)"
+  activate "$report"
+  xdotool key Return
+  gone 'Conversion Complete' || fail "the report stayed"
+  activate "$main"
+}
+# Waits for the progress box, presses Esc there, and checks that it goes
+# with no report.
+escape_progress_box() {
+  local box
+  box=$(window 'Converting') || fail "no progress box ($1)"
+  activate "$box"
+  xdotool key Escape
+  gone 'Converting' || fail "the progress box stayed after Esc ($1)"
+  shows 'Conversion Complete' && fail "a report followed a stopped conversion ($1)"
+  shows 'System Error' && fail "a failure was reported for a stopped conversion ($1)"
+  activate "$main"
+}
+
+# Folders whose names make paths of well over 100 bytes, with a space too.
+deep="$work/A folder with a rather long name, and spaces/$(printf 'n%.0s' $(seq 60))"
+mkdir -p "$deep"
+printf 'one  \r\ntwo\rthree\t\n' >"$deep/Input of a long path.txt"
+input="$deep/Input of a long path.txt"
+output="$deep/Output of a long path.txt.orig"
+[ ${#output} -gt 100 ] || fail "the test's output path is short: ${#output}"
+
+# Typed names: exactly these files, nothing else.
+before=$(listing)
+start_program
+type_names_and_convert "$input" "$output"
+expect_report "typed names"
+holds "$output" 'one\r\ntwo\r\nthree\r\n' || fail "the typed output name was not converted into"
+escape_ends_program
+after=$(listing)
+made=$(comm -13 <(echo "$before") <(echo "$after"))
+[ "$(echo "$made" | grep -c '^\./')" -eq 1 ] && echo "$made" | grep -q "Output of a long path.txt.orig$" ||
+  fail "not exactly the output was made: $made"
+rm "$output"
+
+# A pasted name: the input's long path copied from its field, pasted into the
+# output field and lengthened there.
+start_program
+xdotool key Tab Tab Tab
+xdotool type --delay 10 "$input"
+xdotool key ctrl+a ctrl+c Tab ctrl+v
+xdotool type --delay 10 ".pasted"
+xdotool key Return
+expect_report "a pasted name"
+holds "$input.pasted" 'one\r\ntwo\r\nthree\r\n' || fail "the pasted output name was not converted into"
+escape_ends_program
+rm "$input.pasted"
+
+# Chosen in the file dialogs: a 200-byte path, and a refusal that says why.
+long_folder="$deep/$(printf 'm%.0s' $(seq 80))"
+mkdir -p "$long_folder"
+chosen_in="$long_folder/chosen input"
+chosen_out="$long_folder/chosen output"
+printf 'x\n' >"$chosen_in"
+[ ${#chosen_out} -gt 200 ] || fail "the test's chosen path is short: ${#chosen_out}"
+start_program
+xdotool key Tab Return  # Select Input File
+dialog=$(window 'File Open') || fail "no File Open dialog"
+activate "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 10 "nosuch/x.txt"
+xdotool key Return
+for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
+[ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -ge 2 ] || fail "no box for a missing folder"
+sleep 0.5  # the box is drawn
+[ -z "${SHOTS_DIR:-}" ] || import -window root "$SHOTS_DIR/file-dialog-refusal.png"
+xdotool key Return  # the box's OK
+for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -eq 1 ] && break; sleep 0.1; done
+activate "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 10 "$chosen_in"
+xdotool key Return
+gone 'File Open' || fail "the chosen input was not taken"
+activate "$main"
+xdotool key Tab Return  # Select Output File
+dialog=$(window 'File Save As') || fail "no File Save As dialog"
+activate "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 10 "$chosen_out"
+xdotool key Return
+gone 'File Save As' || fail "the chosen output was not taken"
+activate "$main"
+xdotool key shift+Tab shift+Tab Return  # back to OK
+expect_report "chosen paths"
+holds "$chosen_out" 'x\r\n' || fail "the chosen output was not converted into"
+escape_ends_program
+rm "$chosen_out"
+
+# Kernel waits: Esc in the progress box ends each, the window takes Esc
+# again, the program exits 0 and the folder is as it was.
+mkfifo "$work/fifo"
+printf 'old output\n' >"$work/old.txt"
+for case in "input FIFO with no writer|$work/fifo|$work/old.txt" \
+            "output FIFO with no reader|$input|$work/fifo"; do
+  IFS='|' read -r what from to <<<"$case"
+  before=$(listing)
+  start_program
+  type_names_and_convert "$from" "$to"
+  escape_progress_box "$what"
+  escape_ends_program
+  [ "$(listing)" = "$before" ] || fail "the folder changed ($what)"
+done
+
+# Close during a conversion: it stops, the old output stays, the program ends.
+before=$(listing)
+start_program
+type_names_and_convert "$work/fifo" "$work/old.txt"
+window 'Converting' >/dev/null || fail "no progress box before the close"
+close_window "$main"
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "a close during a conversion did not end the program"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after a close during a conversion"
+[ "$(listing)" = "$before" ] || fail "the folder changed after a close during a conversion"
+echo "long names and stopped conversions behaved as expected"
