@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kProgressUpdateMs = 250;
 
+std::atomic<int> progressBoxDelayMs{kProgressBoxDelayMs};
+
 // The owner is disabled while the conversion runs, so the window cannot be
 // closed from under the command that converts; like any disabled dialog, it
 // takes no input either.
@@ -55,7 +57,7 @@ void WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::ato
       box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
   };
   QObject::connect(&tick, &QTimer::timeout, update);
-  QTimer::singleShot(kProgressBoxDelayMs, &tick, [&] {
+  QTimer::singleShot(progressBoxDelayMs.load(), &tick, [&] {
     update();
     tick.start();
   });
@@ -68,6 +70,8 @@ void WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::ato
 }
 
 }  // namespace
+
+void SetProgressBoxDelay(int milliseconds) { progressBoxDelayMs.store(milliseconds); }
 
 std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job) {
   ConversionProgress progress;
