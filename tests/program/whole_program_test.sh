@@ -22,6 +22,11 @@ set_program_environment
 
 # A screenshot waits a moment for the window to be painted: no event tells.
 shot() { [ -z "${SHOTS_DIR:-}" ] || { sleep 0.3; import -frame -window "$1" "$SHOTS_DIR/$2.png"; }; }
+# Waits until the file dialog with this title has closed. Keys sent at once
+# after that were now and then lost (three times in some thirty runs of the
+# sanitizer build on a busy machine) while Qt settles the keyboard after its
+# file dialog; no event tells when that is done, so a short pause follows.
+file_dialog_closed() { gone "$1" && sleep 0.3; }
 
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
 printf 'old content that is longer than the new' >"$work/out.txt"
@@ -69,14 +74,14 @@ shot "$chooser" file-open
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/In.txt"
 xdotool key Return
-gone 'File Open' || fail "Enter did not close the file dialog"
+file_dialog_closed 'File Open' || fail "Enter did not close the file dialog"
 focus "$main"
 xdotool key Tab Return
 chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
 focus "$chooser"
 xdotool type --delay 20 "$work/second.txt"
 xdotool key Return
-gone 'File Save As' || fail "Enter did not close the file dialog"
+file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 focus "$main"
 xdotool key Tab Return
 report=$(window 'Conversion Complete') || fail "no report after the files were chosen"
@@ -100,7 +105,7 @@ chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
 focus "$chooser"
 xdotool type --delay 20 "$work/readme"
 xdotool key Return
-gone 'File Save As' || fail "Enter did not close the file dialog"
+file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 shot "$main" field-capitals
 focus "$main"
 xdotool key Tab Return
