@@ -8,8 +8,8 @@ namespace MemoryReserve {
 
 // Holds the reserve (again) and makes sure a failed allocation can release
 // it; false when the memory for it cannot be had.
-bool Hold();
+[[nodiscard]] bool Hold();
 // True while the reserve has been given up and cannot be held again.
-bool IsUsedUp();
+[[nodiscard]] bool IsUsedUp();
 
 }  // namespace MemoryReserve

@@ -26,7 +26,7 @@ class TResponseTableBase {
  public:
   // Calls the handler bound to messageNumber, looking in this table first and
   // then in the base tables; false when none binds it.
-  virtual bool Dispatch(TWindowsObject& receiver, UINT messageNumber, TMessage& msg) const = 0;
+  [[nodiscard]] virtual bool Dispatch(TWindowsObject& receiver, UINT messageNumber, TMessage& msg) const = 0;
 
  protected:
   ~TResponseTableBase() = default;

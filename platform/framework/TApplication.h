@@ -37,7 +37,7 @@ class TApplication : public TModule {
 
  private:
   // Creates the main window; reports and deletes it when that fails.
-  bool MakeMainWindow();
+  [[nodiscard]] bool MakeMainWindow();
   void MessageLoop();
 
   PTApplication OuterApplication;

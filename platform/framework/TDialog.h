@@ -64,7 +64,7 @@ class TDialog : public TWindowsObject {
  private:
   // Registers GetClassName() in the module unless it is known already;
   // false without a module or when the registration fails.
-  bool Register();
+  [[nodiscard]] bool Register();
 
   // The framework's dialog procedure: finds the object of the window and
   // hands it the messages it answers.

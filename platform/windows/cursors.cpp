@@ -1,11 +1,14 @@
 // The mouse cursor: the arrow, or a cursor shown over every window of the
 // program until the arrow comes back.
 #include "windows/windows.h"
+#include "windows/x_connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <dlfcn.h>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 struct HCURSOR__ {
   Qt::CursorShape shape;
@@ -28,17 +31,10 @@ CursorState& State() {
 
 // A cursor change is a request to the X server that waits in the connection's
 // buffer until the event loop runs again; a caller that keeps the thread busy
-// after SetCursor would never see it. Flush the connection at once. libxcb is
-// loaded with the xcb platform plugin; other platforms draw the cursor
-// themselves.
+// after SetCursor would never see it. Flush the connection at once.
 void FlushWindowSystem() {
 #if QT_CONFIG(xcb)
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  using XcbFlush = int (*)(xcb_connection_t*);
-  static const auto flush = reinterpret_cast<XcbFlush>(dlsym(RTLD_DEFAULT, "xcb_flush"));
-  if (connection && flush) flush(connection);
+  if (xcb_connection_t* connection = XConnection()) xcb_flush(connection);
 #endif
 }
 

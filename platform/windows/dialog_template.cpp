@@ -46,7 +46,7 @@ bool HasNul(const std::string& text) { return text.find('\0') != std::string::np
 NameOrOrdinal ReadNameOrOrdinal(ByteReader& in) {
   NameOrOrdinal value;
   if (in.PeekByte() == ORDINAL_MARK) {
-    in.Byte();
+    in.Skip(1);
     value.isOrdinal = true;
     value.ordinal = in.Word();
   } else {
@@ -57,7 +57,7 @@ NameOrOrdinal ReadNameOrOrdinal(ByteReader& in) {
 
 std::string ReadItemClass(ByteReader& in) {
   if (const PredefinedClass* predefined = PredefinedByCode(in.PeekByte())) {
-    in.Byte();
+    in.Skip(1);
     return predefined->name;
   }
   return in.String();

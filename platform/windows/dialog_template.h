@@ -49,9 +49,9 @@ struct DialogTemplate {
 
 // Reads a template; nullopt when the bytes are damaged, end too soon or go on
 // after the last control record.
-std::optional<DialogTemplate> ReadDialogTemplate(std::span<const BYTE> bytes);
+[[nodiscard]] std::optional<DialogTemplate> ReadDialogTemplate(std::span<const BYTE> bytes);
 // Writes the binary form. Empty when the template does not fit it so as to read
 // back the same: more than 255 controls or 255 extra bytes, a NUL inside a
 // string, a string menu or text starting with 0xFF, a class name written as a
 // string starting with a predefined class's code.
-std::vector<BYTE> WriteDialogTemplate(const DialogTemplate& dialog);
+[[nodiscard]] std::vector<BYTE> WriteDialogTemplate(const DialogTemplate& dialog);

@@ -26,12 +26,11 @@ DibHeader ReadHeader(ByteReader& in) {
   header.planes = in.Word();
   header.bitCount = in.Word();
   header.compression = in.Dword();
-  in.Dword();  // size of the bits: may be 0 for uncompressed bits
-  in.Long();   // horizontal resolution
-  in.Long();   // vertical resolution
+  in.Skip(4);  // size of the bits: may be 0 for uncompressed bits
+  in.Skip(8);  // horizontal and vertical resolution
   header.coloursUsed = in.Dword();
-  in.Dword();  // important colours
-  if (header.size > DIB_INFO_HEADER_SIZE) in.Bytes(header.size - DIB_INFO_HEADER_SIZE);  // a longer header's further fields
+  in.Skip(4);  // important colours
+  if (header.size > DIB_INFO_HEADER_SIZE) in.Skip(header.size - DIB_INFO_HEADER_SIZE);  // a longer header's further fields
   return header;
 }
 
@@ -46,7 +45,7 @@ std::vector<std::uint32_t> ReadPalette(ByteReader& in, DWORD coloursUsed) {
   std::vector<std::uint32_t> palette(coloursUsed == 0 ? MOST_COLOURS : coloursUsed);
   for (std::uint32_t& colour : palette) {
     std::uint32_t blue = in.Byte(), green = in.Byte(), red = in.Byte();
-    in.Byte();
+    in.Skip(1);  // reserved
     colour = OPAQUE | (red << 16) | (green << 8) | blue;
   }
   return palette;

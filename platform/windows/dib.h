@@ -24,6 +24,6 @@ struct DibPixels {
 };
 
 // A bitmap resource: BITMAPINFOHEADER, palette, bits (bottom-up rows).
-std::optional<DibPixels> ReadBitmapDib(std::span<const BYTE> bytes);
+[[nodiscard]] std::optional<DibPixels> ReadBitmapDib(std::span<const BYTE> bytes);
 // An icon resource: the same with the height doubled and a 1-bit mask after the bits.
-std::optional<DibPixels> ReadIconDib(std::span<const BYTE> bytes);
+[[nodiscard]] std::optional<DibPixels> ReadIconDib(std::span<const BYTE> bytes);

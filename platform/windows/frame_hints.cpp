@@ -1,6 +1,6 @@
 #include "windows/frame_hints.h"
+#include "windows/x_connection.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
@@ -59,10 +59,8 @@ FrameHints FrameHintsOf(DWORD style) {
 
 void ApplyFrameHints(QWidget* window, DWORD style) {
 #if QT_CONFIG(xcb)
-  if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return;
+  xcb_connection_t* const connection = XConnection();
+  if (!window || !connection) return;
   const xcb_atom_t property = Atom(connection, "_MOTIF_WM_HINTS");
   if (property == XCB_ATOM_NONE) return;
   const FrameHints hints = FrameHintsOf(style);

@@ -12,7 +12,7 @@ struct LIBRARY {
 };
 
 // Adds a library to the table; returns true (for use in a static initialiser).
-bool RegisterLibrary(const LIBRARY& library);
+[[nodiscard]] bool RegisterLibrary(const LIBRARY& library);
 // How many loads of the library are held now (0 when not loaded or unknown).
 int LibraryLoadCount(LPCSTR fileName);
 // Makes loads of the library fail, as when its file is missing, or work again.

@@ -23,7 +23,7 @@ std::map<std::string, RegisteredClass>& Classes() {
   return classes;
 }
 
-bool Register(const WNDCLASS& wc) {
+[[nodiscard]] bool Register(const WNDCLASS& wc) {
   auto [it, inserted] = Classes().try_emplace(ClassNameKey(wc.lpszClassName));
   if (!inserted) return false;
   RegisteredClass& entry = it->second;
@@ -43,7 +43,7 @@ void RegisterSystemClass(LPCSTR name, WNDPROC procedure, int windowExtra) {
   wc.lpfnWndProc = procedure;
   wc.cbWndExtra = windowExtra;
   wc.lpszClassName = name;
-  Register(wc);
+  static_cast<void>(Register(wc));  // each is registered once, before any other class: it cannot be taken
 }
 
 void EnsureSystemClasses() {

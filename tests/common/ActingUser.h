@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "RunShell.h"
@@ -27,6 +28,8 @@ struct ActingUser {
     if (::geteuid() != 0 || RunShell(Prefix() + "true").exit_code != 0) return "needs root and setpriv";
     return "";
   }
+  // Shown by name in a test's parameters.
+  friend void PrintTo(const ActingUser& user, std::ostream* os) { *os << user.name; }
 };
 
 inline const ActingUser kRoot{"Root", false};

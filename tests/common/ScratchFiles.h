@@ -4,20 +4,30 @@
 // whole-file reading and writing.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <system_error>
 
 class ScratchDir {
  public:
+  // Throws when the directory cannot be made or opened to everyone: the test
+  // then fails with the reason instead of working somewhere else.
   ScratchDir() {
     char name[] = "/tmp/vesprel-test-XXXXXX";
-    path_ = ::mkdtemp(name);
-    ::chmod(path_.c_str(), 0777);
+    if (::mkdtemp(name) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp /tmp");
+    path_ = name;
+    if (::chmod(path_.c_str(), 0777) != 0) {
+      const int error = errno;
+      ::rmdir(name);
+      throw std::system_error(error, std::generic_category(), "chmod " + path_);
+    }
   }
   ~ScratchDir() {
     std::error_code ignored;

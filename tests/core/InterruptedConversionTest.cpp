@@ -28,6 +28,8 @@ enum class Route { Replace, InPlace, New };
 std::string RouteName(Route route) {
   return route == Route::Replace ? "Replaced" : route == Route::InPlace ? "InPlace" : "New";
 }
+// Shown by name in the test listing and in failures.
+void PrintTo(Route route, std::ostream* os) { *os << RouteName(route); }
 
 // A private output owned by `user`; a second link makes it one written in
 // place. For a new output, only the directory.
@@ -114,6 +116,7 @@ const char* MomentName(Moment moment) {
   }
   return "";
 }
+void PrintTo(Moment moment, std::ostream* os) { *os << MomentName(moment); }
 
 class StoppedConversionTest : public testing::TestWithParam<std::tuple<int, Moment, Route>> {};
 

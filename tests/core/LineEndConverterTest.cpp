@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "Avx2Support.h"
 #include "ByteAtATimeModel.h"
 #include "ConvertInMemory.h"
 #include "ScratchFiles.h"
@@ -198,6 +199,7 @@ TEST(LineEndConverter, IgnoresWhatAnEarlierBlockLeftPastTheEnd) {
 // CR LF lines) follow each other, so that the choice changes at block
 // boundaries that fall inside lines, blank runs and CR LF pairs.
 TEST(LineEndConverter, ChangesLoopsBetweenBlocksWithoutLosingALineOrBlank) {
+  if (!ProcessorRunsAvx2Loops()) GTEST_SKIP() << kWithoutAvx2 << ": the widest loop is one line loop for every block";
   std::mt19937 random(42);
   std::string input;
   while (input.size() < (1 << 20)) {

@@ -18,11 +18,6 @@ start_x_server 141 190
 start_window_manager
 set_program_environment
 
-gone() {
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  return 1
-}
-shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
 # The frame hints the program wrote: "FUNCTIONS DECORATIONS" as numbers.
 motif_hints() {
@@ -41,7 +36,9 @@ check_frame() {
   (( ((functions >> 3) & 1) == $2 && ((decorations >> 5) & 1) == $2 )) || fail "$3: minimise box not $2: $functions $decorations"
   case $(actions "$1") in *MAXIMIZE*|*RESIZE*) fail "$3: the window manager offers: $(actions "$1")";; esac
 }
-activate() { xdotool windowactivate --sync "$1"; sleep 0.3; }
+# Activates the window through the window manager and waits until it is active.
+activate() { xdotool windowactivate --sync "$1"; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # Qt's options are no options of the program: the window shows, on this
 # display, with the template's caption.
@@ -70,27 +67,41 @@ xdotool key Tab
 xdotool type --delay 20 "$work/out.txt"
 xdotool key Return
 progress=$(window 'Converting') || fail "no progress box for a slow input"
-sleep 1.5
-[ -z "${SHOTS_DIR:-}" ] || import -frame -window "$progress" "$SHOTS_DIR/progress.png"
+# A screenshot shows a few updates of the box (four a second).
+[ -z "${SHOTS_DIR:-}" ] || { sleep 1.5; import -frame -window "$progress" "$SHOTS_DIR/progress.png"; }
 activate "$progress"
 xdotool key Escape
 gone 'Converting' || fail "Esc did not close the progress box"
-sleep 1
-shows 'Conversion Complete' && fail "a report followed a stopped conversion"
-shows 'System Error' && fail "a failure was reported for a stopped conversion"
+# The box closes once the conversion has ended; it let go of the input then.
+eventually ended "$feeder_pid" || fail "the stopped conversion still reads its input"
 [ "$(od -An -tx1 "$work/out.txt")" = "$before" ] || fail "the old output changed"
 left=$(cd "$work" && ls -A | grep -v '^\.logs$' | tr '\n' ' ')
 [ "$left" = "out.txt slow " ] || fail "files left: $left"
+no_box_after_stop() {
+  shows 'Conversion Complete' && fail "a report followed a stopped conversion"
+  shows 'System Error' && fail "a failure was reported for a stopped conversion"
+  return 0
+}
+no_box_after_stop
 
 # About from the keyboard (from the output field: Cancel, then About); a click
 # on the main window meanwhile; Enter still closes About.
+# A box that followed the stop would be up before the window took these keys
+# (it comes from the command that the stop ended), so About opening shows
+# there was none.
 activate "$main"
 xdotool key Tab Tab Return
-about=$(window 'About Vesprel') || fail "About did not open"
+about=$(window 'About Vesprel') || { no_box_after_stop; fail "About did not open"; }
+no_box_after_stop
 check_frame "$about" 0 "About"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 20)) $((Y + 150)) click 1
-sleep 0.5
+# Moving About a pixel goes through the window manager after the click, so
+# the click has been handled once the move shows; if it activated the main
+# window, the program hands the activation on to About.
+eval "$(xdotool getwindowgeometry --shell "$about" | sed 's/^/ABOUT_/')"
+xdotool windowmove --sync "$about" $((ABOUT_X + 1)) "$ABOUT_Y"
+eventually active "$about" || fail "a click on the main window took the activation from About"
 xdotool key Return
 gone 'About Vesprel' || fail "Enter after a click on the main window did not close About"
 

@@ -20,8 +20,13 @@ start_x_server 91 140
 [ -z "${SHOTS_DIR:-}" ] || start_window_manager
 set_program_environment
 
-shot() { [ -z "${SHOTS_DIR:-}" ] || import -frame -window "$1" "$SHOTS_DIR/$2.png"; }
-focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
+# A screenshot waits a moment for the window to be painted: no event tells.
+shot() { [ -z "${SHOTS_DIR:-}" ] || { sleep 0.3; import -frame -window "$1" "$SHOTS_DIR/$2.png"; }; }
+# Waits until the file dialog with this title has closed. Keys sent at once
+# after that were now and then lost (three times in some thirty runs of the
+# sanitizer build on a busy machine) while Qt settles the keyboard after its
+# file dialog; no event tells when that is done, so a short pause follows.
+file_dialog_closed() { gone "$1" && sleep 0.3; }
 
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
 printf 'old content that is longer than the new' >"$work/out.txt"
@@ -36,16 +41,14 @@ xdotool key Tab Tab Tab
 xdotool type --delay 20 "$work/in.txt"
 xdotool key Tab
 xdotool type --delay 20 "$work/out.txt"
-sleep 0.3
 shot "$main" main-window
 xdotool key Return
 
 report=$(window 'Conversion Complete') || fail "no report after Enter"
-sleep 0.3
 shot "$report" report
 focus "$report"
 xdotool key Return
-sleep 0.5
+gone 'Conversion Complete' || fail "Enter did not close the report"
 
 expected=$(printf 'one\r\ntwo\r\nthree\r\n\r\nlast\r\n' | od -An -tx1)
 actual=$(od -An -tx1 "$work/out.txt")
@@ -55,11 +58,10 @@ actual=$(od -An -tx1 "$work/out.txt")
 focus "$main"
 xdotool key Tab Tab Return
 about=$(window 'About Vesprel') || fail "About did not open"
-sleep 0.3
 shot "$about" about
 focus "$about"
 xdotool key Return
-sleep 0.5
+gone 'About Vesprel' || fail "Enter did not close About"
 
 # The focus is back on About: Tab to Select Input File and choose the input in
 # the file dialog, then Select Output File for a new output, then OK from the
@@ -72,20 +74,20 @@ shot "$chooser" file-open
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/In.txt"
 xdotool key Return
-sleep 0.5
+file_dialog_closed 'File Open' || fail "Enter did not close the file dialog"
 focus "$main"
 xdotool key Tab Return
 chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
 focus "$chooser"
 xdotool type --delay 20 "$work/second.txt"
 xdotool key Return
-sleep 0.5
+file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 focus "$main"
 xdotool key Tab Return
 report=$(window 'Conversion Complete') || fail "no report after the files were chosen"
 focus "$report"
 xdotool key Return
-sleep 0.5
+gone 'Conversion Complete' || fail "Enter did not close the report"
 # The field shows the chosen name in capitals, but the new file takes the name
 # as it was chosen.
 actual=$(od -An -tx1 "$work/second.txt" 2>/dev/null) || fail "no output file from the chosen names"
@@ -103,14 +105,14 @@ chooser=$(window 'File Save As') || fail "Select Output File opened no dialog"
 focus "$chooser"
 xdotool type --delay 20 "$work/readme"
 xdotool key Return
-sleep 0.5
+file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 shot "$main" field-capitals
 focus "$main"
 xdotool key Tab Return
 report=$(window 'Conversion Complete') || fail "no report after readme was chosen"
 focus "$report"
 xdotool key Return
-sleep 0.5
+gone 'Conversion Complete' || fail "Enter did not close the report"
 actual=$(od -An -tx1 "$work/readme")
 [ "$expected" = "$actual" ] || fail "readme, the chosen output, differs: $actual"
 [ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"

@@ -36,9 +36,9 @@ start_x_server() {
   Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  eventually x_server_answers || fail "Xvfb did not start"
 }
+x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 # Starts openbox and waits until it manages the screen. Its first start on a
 # fresh machine can be slow (font caches are built then), so it gets up to
@@ -64,8 +64,7 @@ start_window_manager() {
 # as `program_pid` ends with status 0.
 escape_ends_program() {
   xdotool key Escape
-  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+  eventually ended "$program_pid" || fail "Esc did not end the program"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=
@@ -82,3 +81,26 @@ set_program_environment() {
 
 # The id of the visible window with exactly this title, waiting up to 20 s.
 window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+
+# Runs the command given until it succeeds, looking every 50 ms for up to
+# 20 s; false when it never did. The tests wait for what they need to see
+# (a window, a file, a process) this way rather than for a fixed time.
+eventually() {
+  local deadline=$((SECONDS + 20))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Whether a visible window has exactly this title, and its opposite.
+shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+hidden() { ! shows "$1"; }
+# Waits until no visible window has exactly this title.
+gone() { eventually hidden "$1"; }
+
+# Whether the process has ended (the shell reaps its children as they end).
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Gives `window` the keyboard focus and waits until the X server has moved it.
+focus() { xdotool windowfocus --sync "$1"; }

@@ -6,9 +6,10 @@
 #include <vector>
 
 TEST(ByteReader, ReadsLittleEndianFieldsInOrder) {
-  const std::vector<BYTE> bytes{0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 'h', 'i', 0};
+  const std::vector<BYTE> bytes{0x01, 0xEE, 0xEE, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 'h', 'i', 0};
   ByteReader in(bytes);
   EXPECT_EQ(in.Byte(), 0x01);
+  in.Skip(2);
   EXPECT_EQ(in.Word(), 0x1234);
   EXPECT_EQ(in.Dword(), 0x12345678u);
   EXPECT_EQ(in.Long(), -1);
@@ -27,6 +28,10 @@ TEST(ByteReader, AReadPastTheEndFailsForGood) {
   EXPECT_EQ(in.Byte(), 0);
   EXPECT_TRUE(in.Bytes(1).empty());
   EXPECT_TRUE(in.Failed());
+
+  ByteReader skipping(bytes);
+  skipping.Skip(4);
+  EXPECT_TRUE(skipping.Failed()) << "a skip past the end fails like a read";
 }
 
 TEST(ByteReader, AStringWithoutItsNulFails) {

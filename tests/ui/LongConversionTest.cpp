@@ -1,11 +1,14 @@
 // A conversion that takes long runs while the window's thread goes on with
-// its events (the box driver here runs on it); after a second a progress box owned by the main window shows how far it
-// has come, and Stop or Esc abandons it: no report, the old output unchanged,
-// no file left behind. Stop ends every wait, in the kernel too: a FIFO with
-// no other end, a write nobody takes. A quick one shows no box.
+// its events (the box driver here runs on it); after a delay (a second; a
+// fiftieth here) a progress box owned by the main window shows how far it has
+// come, and Stop or Esc abandons it: no report, the old output unchanged, no
+// file left behind. Stop ends every wait, in the kernel too: a FIFO with no
+// other end, a write nobody takes. A quick one shows no box within the
+// program's second.
 #include "ConversionFilesFixture.h"
 
 #include "conversion/ConversionProgressBox.h"
+#include "conversion/WatchedConversion.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>
@@ -58,6 +61,10 @@ class LongConversionTest : public ConversionFilesFixture {
     std::signal(SIGPIPE, SIG_IGN);  // the feeder outlives its reader
     ConversionFilesFixture::SetUp();
   }
+  void TearDown() override {
+    SetProgressBoxDelay(kProgressBoxDelayMs);
+    ConversionFilesFixture::TearDown();
+  }
 };
 
 // The progress box, once it shows the first bytes done.
@@ -74,6 +81,7 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   SetFieldText(ID_INPUT_FILE_NAME, fifo);
   SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
   SlowFeeder feeder(fifo);
+  SetProgressBoxDelay(20);
 
   QString text;
   bool ownedByMain = false, mainEnabled = true, announcedAsDialog = false;

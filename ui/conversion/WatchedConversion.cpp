@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kProgressUpdateMs = 250;
 
+std::atomic<int> progressBoxDelayMs{kProgressBoxDelayMs};
+
 // The owner is disabled while the conversion runs, so the window cannot be
 // closed from under the command that converts; like any disabled dialog, it
 // takes no input either.
@@ -87,7 +89,7 @@ class CloseRequestWatch : public QObject {
     box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
   };
   QObject::connect(&tick, &QTimer::timeout, update);
-  QTimer::singleShot(kProgressBoxDelayMs, &tick, [&] {
+  QTimer::singleShot(progressBoxDelayMs.load(), &tick, [&] {
     update();
     tick.start();
   });
@@ -101,6 +103,8 @@ class CloseRequestWatch : public QObject {
 }
 
 }  // namespace
+
+void SetProgressBoxDelay(int milliseconds) { progressBoxDelayMs.store(milliseconds); }
 
 std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job) {
   ConversionProgress progress;

@@ -20,5 +20,7 @@ using WatchedJob = std::function<std::int32_t(const ConversionOptions& options)>
 // to be had, the job runs here, unwatched.
 std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job);
 
-// How long a conversion runs before its progress box appears.
+// How long a conversion runs before its progress box appears: a second, or
+// less for a test that should not wait that long.
 inline constexpr int kProgressBoxDelayMs = 1000;
+void SetProgressBoxDelay(int milliseconds);
