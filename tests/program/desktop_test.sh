@@ -10,7 +10,6 @@
 # Usage: desktop_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
-main_caption='Vesprel - Line End Character Converter'
 
 source "$(dirname "$0")/x_session.sh"
 start_session /tmp/vd.XXXXXX
@@ -36,16 +35,10 @@ check_frame() {
   (( ((functions >> 3) & 1) == $2 && ((decorations >> 5) & 1) == $2 )) || fail "$3: minimise box not $2: $functions $decorations"
   case $(actions "$1") in *MAXIMIZE*|*RESIZE*) fail "$3: the window manager offers: $(actions "$1")";; esac
 }
-# Activates the window through the window manager and waits until it is active.
-activate() { xdotool windowactivate --sync "$1"; }
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # Qt's options are no options of the program: the window shows, on this
 # display, with the template's caption.
-(cd "$work" && exec "$program" -qwindowtitle XYZ -platform offscreen -qwindowgeometry 200x100+400+400) \
-  >"$logs/program.log" 2>&1 &
-program_pid=$!
-main=$(window "$main_caption") || fail "the main window did not appear with its caption"
+start_program -qwindowtitle XYZ -platform offscreen -qwindowgeometry 200x100+400+400
 shows XYZ && fail "a window took its title from the command line"
 size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "460x233" ] || fail "the main window is $size, not as the template says"
@@ -53,18 +46,14 @@ size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w
 # The window manager offers what the templates' styles allow.
 check_frame "$main" 1 "the main window"
 
-# A slow input: a FIFO fed a line every tenth of a second. The focus starts
-# on OK; three Tabs reach the input field.
+# A slow input: a FIFO fed a line every tenth of a second.
 mkfifo "$work/slow"
 printf 'old output, byte for byte\r\n' >"$work/out.txt"
 before=$(od -An -tx1 "$work/out.txt")
 (exec 3>"$work/slow"; while printf 'a line \n' >&3; do sleep 0.1; done) 2>/dev/null &
 feeder_pid=$!
 activate "$main"
-xdotool key Tab Tab Tab
-xdotool type --delay 20 "$work/slow"
-xdotool key Tab
-xdotool type --delay 20 "$work/out.txt"
+type_names "$work/slow" "$work/out.txt"
 xdotool key Return
 progress=$(window 'Converting') || fail "no progress box for a slow input"
 # A screenshot shows a few updates of the box (four a second).

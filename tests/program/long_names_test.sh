@@ -15,7 +15,6 @@
 # Usage: long_names_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
-main_caption='Vesprel - Line End Character Converter'
 
 source "$(dirname "$0")/x_session.sh"
 start_session /tmp/vl.XXXXXX
@@ -23,28 +22,11 @@ start_x_server 191 240
 start_window_manager
 set_program_environment
 
-# Waits up to 10 s until no visible window has this title.
-gone() {
-  for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  return 1
-}
-shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# Activates the window $1 and waits until it is active; Qt then gives the
-# focus back to the control that had it, a moment later.
-activate() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-  for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && break; sleep 0.1; done
-  sleep 0.3
-}
 # Everything in the work folder but the logs, with each file's bytes.
 listing() { (cd "$work" && find . -path ./.logs -prune -o -print | sort && find . -path ./.logs -prune -o -type f -exec md5sum {} + | sort); }
-# Waits up to 20 s for the file $1 to hold the bytes of printf $2.
-holds() {
-  local expected
-  expected=$(printf "$2" | od -An -tx1)
-  for _ in $(seq 200); do [ "$(od -An -tx1 "$1" 2>/dev/null)" = "$expected" ] && return 0; sleep 0.1; done
-  return 1
-}
+# Whether the file $1 holds the bytes of printf $2; `holds` waits for it.
+has_bytes() { [ "$(od -An -tx1 "$1" 2>/dev/null)" = "$(printf "$2" | od -An -tx1)" ]; }
+holds() { eventually has_bytes "$@"; }
 # Asks the window manager's way to close the window $1 (WM_DELETE_WINDOW),
 # as its close button does.
 close_window() {
@@ -75,20 +57,10 @@ x.XFlush(display)
 EOF
 }
 
-start_program() {
-  (cd "$work" && exec "$program") >>"$logs/program.log" 2>&1 &
-  program_pid=$!
-  main=$(window "$main_caption") || fail "the main window did not appear"
-  activate "$main"
-}
+# Starts the program and activates its main window.
+start_active() { start_program; activate "$main"; }
 # From the start (focus on OK): types $1 and $2 into the two fields, Enter.
-type_names_and_convert() {
-  xdotool key Tab Tab Tab
-  xdotool type --delay 10 "$1"
-  xdotool key Tab
-  xdotool type --delay 10 "$2"
-  xdotool key Return
-}
+type_names_and_convert() { type_names "$1" "$2"; xdotool key Return; }
 # Dismisses the report with this text, which must come.
 expect_report() {
   local report
@@ -121,7 +93,7 @@ output="$deep/Output of a long path.txt.orig"
 
 # Typed names: exactly these files, nothing else.
 before=$(listing)
-start_program
+start_active
 type_names_and_convert "$input" "$output"
 expect_report "typed names"
 holds "$output" 'one\r\ntwo\r\nthree\r\n' || fail "the typed output name was not converted into"
@@ -134,7 +106,7 @@ rm "$output"
 
 # A pasted name: the input's long path copied from its field, pasted into the
 # output field and lengthened there.
-start_program
+start_active
 xdotool key Tab Tab Tab
 xdotool type --delay 10 "$input"
 xdotool key ctrl+a ctrl+c Tab ctrl+v
@@ -152,24 +124,29 @@ chosen_in="$long_folder/chosen input"
 chosen_out="$long_folder/chosen output"
 printf 'x\n' >"$chosen_in"
 [ ${#chosen_out} -gt 200 ] || fail "the test's chosen path is short: ${#chosen_out}"
-start_program
+start_active
 xdotool key Tab Return  # Select Input File
 dialog=$(window 'File Open') || fail "no File Open dialog"
 activate "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 10 "nosuch/x.txt"
 xdotool key Return
-for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
-[ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -ge 2 ] || fail "no box for a missing folder"
-sleep 0.5  # the box is drawn
-[ -z "${SHOTS_DIR:-}" ] || import -window root "$SHOTS_DIR/file-dialog-refusal.png"
+# The box that refuses the name has the dialog's title.
+file_open_windows() { xdotool search --onlyvisible --name '^File Open$' 2>/dev/null | wc -l; }
+box_over_dialog() { [ "$(file_open_windows)" -ge 2 ]; }
+dialog_alone() { [ "$(file_open_windows)" -eq 1 ]; }
+eventually box_over_dialog || fail "no box for a missing folder"
+box=$(xdotool search --onlyvisible --name '^File Open$' | grep -vx "$dialog" | head -n 1)
+activate "$box"
+# A screenshot waits a moment for the box to be painted: no event tells.
+[ -z "${SHOTS_DIR:-}" ] || { sleep 0.5; import -window root "$SHOTS_DIR/file-dialog-refusal.png"; }
 xdotool key Return  # the box's OK
-for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^File Open$' | wc -l)" -eq 1 ] && break; sleep 0.1; done
+eventually dialog_alone || fail "the box stayed, or the dialog closed with it"
 activate "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 10 "$chosen_in"
 xdotool key Return
-gone 'File Open' || fail "the chosen input was not taken"
+file_dialog_closed 'File Open' || fail "the chosen input was not taken"
 activate "$main"
 xdotool key Tab Return  # Select Output File
 dialog=$(window 'File Save As') || fail "no File Save As dialog"
@@ -177,7 +154,7 @@ activate "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 10 "$chosen_out"
 xdotool key Return
-gone 'File Save As' || fail "the chosen output was not taken"
+file_dialog_closed 'File Save As' || fail "the chosen output was not taken"
 activate "$main"
 xdotool key shift+Tab shift+Tab Return  # back to OK
 expect_report "chosen paths"
@@ -193,7 +170,7 @@ for case in "input FIFO with no writer|$work/fifo|$work/old.txt" \
             "output FIFO with no reader|$input|$work/fifo"; do
   IFS='|' read -r what from to <<<"$case"
   before=$(listing)
-  start_program
+  start_active
   type_names_and_convert "$from" "$to"
   escape_progress_box "$what"
   escape_ends_program
@@ -202,15 +179,10 @@ done
 
 # Close during a conversion: it stops, the old output stays, the program ends.
 before=$(listing)
-start_program
+start_active
 type_names_and_convert "$work/fifo" "$work/old.txt"
 window 'Converting' >/dev/null || fail "no progress box before the close"
 close_window "$main"
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "a close during a conversion did not end the program"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after a close during a conversion"
+program_ends_well "a close during a conversion"
 [ "$(listing)" = "$before" ] || fail "the folder changed after a close during a conversion"
 echo "long names and stopped conversions behaved as expected"

@@ -8,36 +8,24 @@
 # Usage: unit_text_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
-main_caption='Vesprel - Line End Character Converter'
 
 source "$(dirname "$0")/x_session.sh"
-# A short folder name: typed names must fit the width of the fields.
 start_session /tmp/vu.XXXXXX
 start_x_server 191 240
 set_program_environment
 
-focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
-
 # The mark, "Hello " LF "World" LF, in 16-bit little-endian units.
 printf '\xff\xfeH\0e\0l\0l\0o\0 \0\n\0W\0o\0r\0l\0d\0\n\0' >"$work/in16.txt"
 
-(cd "$work" && exec "$program") >"$logs/program.log" 2>&1 &
-program_pid=$!
-
-main=$(window "$main_caption") || fail "the main window did not appear"
+start_program
 focus "$main"
-# The focus starts on OK; three Tabs reach the input field.
-xdotool key Tab Tab Tab
-xdotool type --delay 20 "$work/in16.txt"
-xdotool key Tab
-xdotool type --delay 20 "$work/out16.txt"
-sleep 0.3
+type_names "$work/in16.txt" "$work/out16.txt"
 xdotool key Return
 
 report=$(window 'Conversion Complete') || fail "no report after Enter"
 focus "$report"
 xdotool key Return
-sleep 0.5
+gone 'Conversion Complete' || fail "Enter did not close the report"
 
 expected=$(printf '\xff\xfeH\0e\0l\0l\0o\0\r\0\n\0W\0o\0r\0l\0d\0\r\0\n\0' | od -An -tx1)
 actual=$(od -An -tx1 "$work/out16.txt" 2>/dev/null) || fail "no output file"

@@ -10,10 +10,8 @@
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
-main_caption='Vesprel - Line End Character Converter'
 
 source "$(dirname "$0")/x_session.sh"
-# A short folder name: typed names must fit the width of the fields.
 start_session /tmp/vp.XXXXXX
 # A display of our own.
 start_x_server 91 140
@@ -22,25 +20,13 @@ set_program_environment
 
 # A screenshot waits a moment for the window to be painted: no event tells.
 shot() { [ -z "${SHOTS_DIR:-}" ] || { sleep 0.3; import -frame -window "$1" "$SHOTS_DIR/$2.png"; }; }
-# Waits until the file dialog with this title has closed. Keys sent at once
-# after that were now and then lost (three times in some thirty runs of the
-# sanitizer build on a busy machine) while Qt settles the keyboard after its
-# file dialog; no event tells when that is done, so a short pause follows.
-file_dialog_closed() { gone "$1" && sleep 0.3; }
 
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
 printf 'old content that is longer than the new' >"$work/out.txt"
 
-(cd "$work" && exec "$program" --any --arguments are ignored) >"$logs/program.log" 2>&1 &
-program_pid=$!
-
-main=$(window "$main_caption") || fail "the main window did not appear"
+start_program --any --arguments are ignored
 focus "$main"
-# The focus starts on OK; three Tabs reach the input field.
-xdotool key Tab Tab Tab
-xdotool type --delay 20 "$work/in.txt"
-xdotool key Tab
-xdotool type --delay 20 "$work/out.txt"
+type_names "$work/in.txt" "$work/out.txt"
 shot "$main" main-window
 xdotool key Return
 

@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the whole-program tests: a work folder cleaned up on exit, a
 # private X server, a window manager where focus or frames matter, the
-# program's environment there, and the check that Esc ends the program.
+# program (the script's `program`) started in its environment there, the
+# names typed into its fields, the check that Esc ends it, and the waits for
+# windows, files and processes that the tests share.
 # The processes started are kept in `xvfb_pid`, `wm_pid`, `program_pid` and
 # `feeder_pid` (a process feeding the program's input), for the cleanup.
 
@@ -60,15 +62,21 @@ start_window_manager() {
   fail "the window manager did not start"
 }
 
-# Presses Esc in the focused main window and checks that the program started
-# as `program_pid` ends with status 0.
-escape_ends_program() {
-  xdotool key Escape
-  eventually ended "$program_pid" || fail "Esc did not end the program"
+# Checks that the program started as `program_pid` ends, with status 0, after
+# what $1 names.
+program_ends_well() {
+  eventually ended "$program_pid" || fail "$1 did not end the program"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+}
+
+# Presses Esc in the focused main window and checks that the program ends
+# with status 0.
+escape_ends_program() {
+  xdotool key Escape
+  program_ends_well "Esc"
 }
 
 # The program runs on the X server as on a desktop: no platform from the
@@ -77,6 +85,27 @@ set_program_environment() {
   unset QT_QPA_PLATFORM
   export XDG_RUNTIME_DIR=$logs/runtime
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts the program in the work folder with the arguments given, as
+# `program_pid`, and sets `main` to its main window once that shows with its
+# caption. Its output goes to the log, after that of any earlier start.
+main_caption='Vesprel - Line End Character Converter'
+# shellcheck disable=SC2120,SC2154,SC2034 # arguments are optional; the
+# script sets `program` and uses `main`.
+start_program() {
+  (cd "$work" && exec "$program" "$@") >>"$logs/program.log" 2>&1 &
+  program_pid=$!
+  main=$(window "$main_caption") || fail "the main window did not appear with its caption"
+}
+
+# With the focus where the program starts it, on OK: three Tabs reach the
+# input field; types $1 there and $2 into the output field.
+type_names() {
+  xdotool key Tab Tab Tab
+  xdotool type --delay 20 "$1"
+  xdotool key Tab
+  xdotool type --delay 20 "$2"
 }
 
 # The id of the visible window with exactly this title, waiting up to 20 s.
@@ -104,3 +133,16 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Gives `window` the keyboard focus and waits until the X server has moved it.
 focus() { xdotool windowfocus --sync "$1"; }
+# With a window manager: activates the window through it and waits until it
+# is the active window.
+activate() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  eventually active "$1" || fail "the window $1 did not become active"
+}
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Waits until the file dialog with this title has closed. Keys sent at once
+# after that were now and then lost (three times in some thirty runs of the
+# sanitizer build on a busy machine) while Qt settles the keyboard after its
+# file dialog; no event tells when that is done, so a short pause follows.
+file_dialog_closed() { gone "$1" && sleep 0.3; }
