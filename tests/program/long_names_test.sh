@@ -61,15 +61,9 @@ EOF
 start_active() { start_program; activate "$main"; }
 # From the start (focus on OK): types $1 and $2 into the two fields, Enter.
 type_names_and_convert() { type_names "$1" "$2"; xdotool key Return; }
-# Dismisses the report with this text, which must come.
-expect_report() {
-  local report
-  report=$(window 'Conversion Complete') || fail "no report ($1)"
-  activate "$report"
-  xdotool key Return
-  gone 'Conversion Complete' || fail "the report stayed"
-  activate "$main"
-}
+# Dismisses the report after $1, which must come, and gives the keyboard back
+# to the main window.
+expect_report() { dismiss_report activate "$1"; activate "$main"; }
 # Waits for the progress box, presses Esc there, and checks that it goes
 # with no report.
 escape_progress_box() {

@@ -22,10 +22,7 @@ focus "$main"
 type_names "$work/in16.txt" "$work/out16.txt"
 xdotool key Return
 
-report=$(window 'Conversion Complete') || fail "no report after Enter"
-focus "$report"
-xdotool key Return
-gone 'Conversion Complete' || fail "Enter did not close the report"
+dismiss_report focus "Enter"
 
 expected=$(printf '\xff\xfeH\0e\0l\0l\0o\0\r\0\n\0W\0o\0r\0l\0d\0\r\0\n\0' | od -An -tx1)
 actual=$(od -An -tx1 "$work/out16.txt" 2>/dev/null) || fail "no output file"

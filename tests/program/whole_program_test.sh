@@ -70,10 +70,7 @@ xdotool key Return
 file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 focus "$main"
 xdotool key Tab Return
-report=$(window 'Conversion Complete') || fail "no report after the files were chosen"
-focus "$report"
-xdotool key Return
-gone 'Conversion Complete' || fail "Enter did not close the report"
+dismiss_report focus "the files were chosen"
 # The field shows the chosen name in capitals, but the new file takes the name
 # as it was chosen.
 actual=$(od -An -tx1 "$work/second.txt" 2>/dev/null) || fail "no output file from the chosen names"
@@ -95,10 +92,7 @@ file_dialog_closed 'File Save As' || fail "Enter did not close the file dialog"
 shot "$main" field-capitals
 focus "$main"
 xdotool key Tab Return
-report=$(window 'Conversion Complete') || fail "no report after readme was chosen"
-focus "$report"
-xdotool key Return
-gone 'Conversion Complete' || fail "Enter did not close the report"
+dismiss_report focus "readme was chosen"
 actual=$(od -An -tx1 "$work/readme")
 [ "$expected" = "$actual" ] || fail "readme, the chosen output, differs: $actual"
 [ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"

@@ -122,6 +122,17 @@ eventually() {
   done
 }
 
+# Waits for the report of a conversion, gives it the keyboard with $1 (`focus`,
+# or `activate` under a window manager), presses Enter there and waits until
+# it has gone; $2 says what the report follows.
+dismiss_report() {
+  local report
+  report=$(window 'Conversion Complete') || fail "no report after $2"
+  "$1" "$report"
+  xdotool key Return
+  gone 'Conversion Complete' || fail "Enter did not close the report after $2"
+}
+
 # Whether a visible window has exactly this title, and its opposite.
 shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 hidden() { ! shows "$1"; }
