@@ -36,9 +36,9 @@ class StringSink final : public ByteSink {
 
 // Gives `input` to the converter in blocks of `block_size` bytes (its block
 // size or less) until all is given or a block fails; the converter is not
-// finished.
-inline ConversionStatus FeedBlocks(LineEndConverter& converter, std::string_view input, std::size_t block_size,
-                                   ByteSink& sink) {
+// finished. The converter is the byte-wise one or the one for units.
+template <typename Converter>
+ConversionStatus FeedBlocks(Converter& converter, std::string_view input, std::size_t block_size, ByteSink& sink) {
   ConversionStatus status = ConversionStatus::Converted;
   for (std::size_t done = 0; done < input.size() && status == ConversionStatus::Converted;) {
     const std::size_t size = std::min(block_size, input.size() - done);

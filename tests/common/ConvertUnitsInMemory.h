@@ -2,8 +2,6 @@
 // Runs the unit converter over a byte string held in memory, in blocks of a
 // chosen size, so that tests can end blocks anywhere, inside units included.
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "ConvertInMemory.h"
@@ -13,13 +11,7 @@ inline InMemoryResult ConvertUnitsInBlocks(std::string_view input, UnitForm form
                                            std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory) {
   UnitLineEndConverter converter(form, block_size, carry_memory);
   StringSink sink;
-  ConversionStatus status = ConversionStatus::Converted;
-  for (std::size_t done = 0; done < input.size() && status == ConversionStatus::Converted;) {
-    const std::size_t size = std::min(block_size, input.size() - done);
-    std::memcpy(converter.Block(), input.data() + done, size);
-    status = converter.ConvertBlock(size, sink);
-    done += size;
-  }
+  ConversionStatus status = FeedBlocks(converter, input, block_size, sink);
   if (status == ConversionStatus::Converted) status = converter.Finish(sink);
   return {sink.Bytes(), converter.LineCount(), status};
 }
