@@ -238,13 +238,8 @@ bool UnitLineEndConverter::CarryBlanks(const char* begin, const char* end) {
 ConversionStatus UnitLineEndConverter::Finish(ByteSink& out) {
   carry_.Clear();  // the last line's trailing blanks
   if (line_open_) {
-    const std::size_t width = form_.width;
-    char* const room = out.Reserve(2 * width);
-    std::memset(room, 0, 2 * width);
-    const std::size_t low_byte = form_.big_endian ? width - 1 : 0;
-    room[low_byte] = '\r';
-    room[width + low_byte] = '\n';
-    out.Commit(2 * width);
+    WideningSink wide(out, form_);
+    static_cast<void>(wide.Append("\r\n", 2));  // a failure shows in out.Failed()
     ++line_count_;
     line_open_ = false;
   }

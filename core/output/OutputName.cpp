@@ -10,11 +10,6 @@ constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 
 }  // namespace
 
-std::string OutputName::PathOf(const std::string& name) const {
-  const std::string where = PathOfDirectory(directory.get(), directory_text);
-  return (where == "/" ? "" : where) + "/" + name;
-}
-
 SysResult OpenOutputDirectory(const char* name, OutputName* opened) {
   if (name == nullptr || *name == '\0') return SysResult::Failure(ENOENT);
   const std::string path = name;

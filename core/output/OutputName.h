@@ -13,9 +13,6 @@ struct OutputName {
   UniqueFd directory;          // O_PATH | O_DIRECTORY
   std::string base;            // the last component
   std::string directory_text;  // the directory as the user named it, for messages
-
-  // Where a file named `name` in the directory is now, for messages.
-  std::string PathOf(const std::string& name) const;
 };
 
 // Splits `name` and opens its directory: fails for

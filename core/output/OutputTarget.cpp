@@ -208,8 +208,7 @@ bool OutputTarget::CommitReplacement() {
 bool OutputTarget::CommitByRename() {
   const DeferInterrupts whole_step;
   const int directory = name_.directory.get();
-  int error = 0;
-  const std::string fresh = temporary_.LinkFresh(".vesprel-", &error);
+  const std::string fresh = temporary_.LinkFresh(".vesprel-");
   if (fresh.empty()) return MakeCopyPrivate() && CommitInPlace();
   const SysResult exchanged = SysResult::Of(
       ::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
@@ -244,9 +243,7 @@ bool OutputTarget::CommitInPlace(const std::string& named_copy) {
   struct stat converted {};
   if (::fstat(temporary_.fd(), &converted) != 0) return false;
   const DeferInterrupts whole_step;
-  int error = 0;
-  const std::string copy =
-      named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-", &error) : named_copy;
+  const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return false;
   const int copy_directory = temporary_.directory_fd();
   if (!SyncFile(temporary_.fd()) || !SyncDirectory(copy_directory)) {
@@ -262,14 +259,18 @@ bool OutputTarget::CommitInPlace(const std::string& named_copy) {
   return result == InPlaceResult::Written && (!identity || identity->ReproduceOn(target_fd_.get()));
 }
 
+// The converted copy's name beside the output: `named_copy` when it has one
+// already, else a fresh one; "" when it can have none.
+std::string OutputTarget::NamedCopy(const std::string& named_copy) {
+  return named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-") : named_copy;
+}
+
 // The converted bytes could not take the output's place (the name refers to
 // another file now, or to none): they stay under a name of their own, named
 // even when flushing them fails, since nowhere else holds them.
 bool OutputTarget::KeepCopy(const std::string& named_copy) {
   const DeferInterrupts whole_step;
-  int error = 0;
-  const std::string copy =
-      named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-", &error) : named_copy;
+  const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return false;
   kept_copy_ = CopyPath(copy);
   // Flushed as well as it can be; the failure is reported either way.

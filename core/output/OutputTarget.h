@@ -74,6 +74,7 @@ class OutputTarget {
   bool CommitByRename();
   bool CommitInPlace(const std::string& named_copy = {});
   bool KeepCopy(const std::string& named_copy = {});
+  std::string NamedCopy(const std::string& named_copy);
 
   Route route_ = Route::None;
   OutputName name_;

@@ -121,12 +121,11 @@ SysResult TemporaryFile::Link(int directory_fd, const std::string& name) {
   return SysResult::Of(::linkat(fd_.get(), "", directory_fd, name.c_str(), AT_EMPTY_PATH));
 }
 
-std::string TemporaryFile::LinkFresh(const std::string& prefix, int* error) {
+std::string TemporaryFile::LinkFresh(const std::string& prefix) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate = FreshName(prefix);
     const SysResult linked = Link(directory_.get(), candidate);
     if (linked) return candidate;
-    *error = linked.error;
     if (linked.error != EEXIST) return {};
   }
   return {};

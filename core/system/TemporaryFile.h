@@ -40,8 +40,8 @@ class TemporaryFile {
   // not exist yet (EEXIST otherwise). A named temporary file is renamed.
   SysResult Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
-  // directory: the name, or "" with `*error` set.
-  [[nodiscard]] std::string LinkFresh(const std::string& prefix, int* error);
+  // directory: the name, or "" when it cannot have one.
+  [[nodiscard]] std::string LinkFresh(const std::string& prefix);
 
   // Closes the file and removes its temporary name, if it has one.
   void Discard();

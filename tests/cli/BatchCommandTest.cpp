@@ -67,8 +67,8 @@ class BatchCommandTest : public testing::Test {
     for (const TableFile& file : Table()) WriteFile(dir / file.name, file.content);
   }
 
-  ShellResult Run(const std::string& arguments, const std::string& input = "", const std::string& prefix = "") {
-    return RunShell("cd " + dir.path() + " && " + prefix + kConvert + " " + arguments, input);
+  ShellResult Run(const std::string& arguments, const std::string& input = "") {
+    return RunShell("cd " + dir.path() + " && " + kConvert + " " + arguments, input);
   }
 
   // Every table file, in table order, after "--" for the one that begins with "-".

@@ -136,14 +136,16 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
     const int idleReader = c.readerThatNeverReads ? ::open(fifo.toUtf8().constData(), O_RDONLY | O_NONBLOCK) : -1;
     SetFieldText(ID_INPUT_FILE_NAME, c.input);
     SetFieldText(ID_OUTPUT_FILE_NAME, c.output);
-    bool stopping = false;
     auto esc = [](QWidget* box) {
       if (box->windowTitle() != "Converting") return false;
       QTest::keyClick(box, Qt::Key_Escape);
       return true;
     };
-    auto sawStopping = [&](QWidget* box) {
-      stopping = box->findChild<QLabel*>()->text() == QStringLiteral("Stopping\u2026");
+    // The box may still be up a moment after Esc: then it says so.
+    auto sawStopping = [](QWidget* box) {
+      if (box->windowTitle() == "Converting") {
+        EXPECT_EQ(box->findChild<QLabel*>()->text(), QStringLiteral("Stopping\u2026"));
+      }
       return true;
     };
     std::vector<BoxSeen> reports;
