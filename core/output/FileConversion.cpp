@@ -8,15 +8,6 @@
 #include "stream/StoppableOpen.h"
 #include "stream/StreamConversion.h"
 
-namespace {
-
-// A wait for a FIFO's other end ended by the user: no failure to report.
-bool StopRequested(const ConversionOptions& options) {
-  return options.progress != nullptr && options.progress->StopRequested();
-}
-
-}  // namespace
-
 int OpenInputFile(const char* name, const ConversionProgress* progress) {
   if (name == nullptr) return -1;
   UniqueFd input(OpenForReadingStoppably(name, O_RDONLY | O_CLOEXEC | O_NOCTTY, progress));
@@ -31,7 +22,8 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
   UniqueFd input(input_fd);
   OutputTarget output;
   UniqueFd fifo_reader(output_name ? HoldFifoReader(output_name, options.progress) : -1);
-  if (StopRequested(options)) return {ConversionStatus::Stopped, 0};
+  // A wait for a FIFO's reader ended by the user: no failure to report.
+  if (StopRequested(options.progress)) return {ConversionStatus::Stopped, 0};
   if (!output.Open(output_name)) return {ConversionStatus::CannotCreateOutput, 0};
   fifo_reader.Close();
   // The output is flushed as soon as it is complete: its writing to the disk
@@ -51,6 +43,6 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
                                     const ConversionOptions& options, std::string* kept_copy) {
   const int input_fd = OpenInputFile(input_name, options.progress);
-  if (input_fd < 0) return {StopRequested(options) ? ConversionStatus::Stopped : ConversionStatus::CannotOpenInput, 0};
+  if (input_fd < 0) return {StopRequested(options.progress) ? ConversionStatus::Stopped : ConversionStatus::CannotOpenInput, 0};
   return ConvertIntoNamedFile(input_fd, output_name, options, kept_copy);
 }

@@ -84,7 +84,7 @@ class BackgroundWriter final : public ByteSink {
   // Waits until `done` holds; false when a stop ended the wait first.
   template <typename Done>
   bool WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Done done);
-  bool StopRequested() const { return progress_ != nullptr && progress_->StopRequested(); }
+  bool StopRequested() const { return ::StopRequested(progress_); }
   void StartFilling(Buffer* buffer);
   void WriteQueued();
   [[nodiscard]] bool WriteOut(const Buffer& buffer);

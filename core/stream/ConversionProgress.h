@@ -38,3 +38,8 @@ class ConversionProgress {
   int wake_read_ = -1;  // -1 when no pipe could be had: a stop then waits for the next block
   int wake_write_ = -1;
 };
+
+// For code that may run without a watcher: whether one asked to stop.
+[[nodiscard]] inline bool StopRequested(const ConversionProgress* progress) {
+  return progress != nullptr && progress->StopRequested();
+}

@@ -272,26 +272,27 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
     WriteFile(dir / names.back(), text);
     WriteFile(dir / ("alone-" + names.back()), text);
   }
-  std::string arguments, expected_out;
+  std::string arguments, expected_out, expected_check;
+  std::vector<std::string> expected_bytes;
   for (std::size_t i = 0; i < names.size(); ++i) {
     arguments += " " + names[i];
     const ModelResult model = ConvertByteAtATime(contents[i]);
+    expected_bytes.push_back(model.output);
     if (model.output != contents[i]) {
       expected_out += names[i] + ": Total Lines Processed = " + std::to_string(model.line_count) + "\n";
+      expected_check += names[i] + "\n";
     }
   }
   const ShellResult check = Run("--check --force -j 3" + arguments);
   const ShellResult batch = Run("-i --force -j 5" + arguments);
   EXPECT_EQ(batch.exit_code, 0) << batch.err;
   EXPECT_EQ(batch.out, expected_out);
-  std::string expected_check;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string alone = "alone-" + names[i];
     ASSERT_EQ(Run(alone + " " + alone).exit_code, 0);
     const std::string converted = ReadFile(dir / names[i]);
     EXPECT_EQ(converted, ReadFile(dir / alone)) << names[i];
-    EXPECT_EQ(converted, ConvertByteAtATime(contents[i]).output) << names[i];
-    if (converted != contents[i]) expected_check += names[i] + "\n";
+    EXPECT_EQ(converted, expected_bytes[i]) << names[i];
   }
   EXPECT_EQ(check.out, expected_check);
   EXPECT_EQ(check.exit_code, expected_check.empty() ? 0 : 1);

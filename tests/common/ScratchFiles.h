@@ -15,6 +15,13 @@
 #include <string>
 #include <system_error>
 
+// The names in the directory `path`.
+inline std::set<std::string> EntriesOf(const std::string& path) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 class ScratchDir {
  public:
   // Throws when the directory cannot be made or opened to everyone: the test
@@ -40,13 +47,7 @@ class ScratchDir {
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
   // The names in the directory, to show that no temporary file was left.
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return EntriesOf(path_); }
 
   // The paths of everything under the directory, at any depth.
   std::set<std::string> Tree() const {

@@ -23,12 +23,6 @@ namespace {
 
 using Names = std::set<std::string>;
 
-Names EntriesOf(const std::string& path) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
-  return names;
-}
-
 std::string Lines(std::size_t bytes) {
   std::string text;
   while (text.size() < bytes) text += "a line of text with blanks at its end   \n";

@@ -17,6 +17,7 @@
 #include "system/FdIo.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
+#include "StreamFiles.h"
 #include "stream/StreamConversion.h"
 
 namespace {
@@ -31,18 +32,6 @@ std::string RandomTextWithLongBlankRuns(std::size_t size) {
     text += random() % 2 ? "\r\n" : "x\n";
   }
   return text;
-}
-
-// A test's input file "in", open for reading, and its output file "out",
-// made empty and open for writing; both close at the end of the scope.
-struct StreamFiles {
-  UniqueFd in;
-  UniqueFd out;
-  bool Open() const { return in && out; }
-};
-StreamFiles OpenStreamFiles(const ScratchDir& dir) {
-  return {UniqueFd(::open((dir / "in").c_str(), O_RDONLY)),
-          UniqueFd(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644))};
 }
 
 TEST(StreamConversion, MatchesTheModelWithTinyBlocks) {

@@ -17,6 +17,7 @@
 
 #include "RunShell.h"
 #include "ScratchFiles.h"
+#include "StreamFiles.h"
 #include "UnitAtATimeModel.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
@@ -50,11 +51,10 @@ TEST(UnitStreamConversion, ConvertsAFileInTheUnitsItsMarkChoosesWithBlocksOfAnyS
     WriteFile(dir / "in", input);
     const ModelResult expected = ConvertUnitAtATime(input, form);
     for (const std::size_t block_size : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096}}) {
-      const UniqueFd in(::open((dir / "in").c_str(), O_RDONLY));
-      const UniqueFd out(::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-      ASSERT_TRUE(in && out);
+      const StreamFiles files = OpenStreamFiles(dir);
+      ASSERT_TRUE(files.Open());
       const ConversionOutcome outcome =
-          ConvertStream(in.get(), out.get(), {.block_size = block_size, .carry_memory = 3});
+          ConvertStream(files.in.get(), files.out.get(), {.block_size = block_size, .carry_memory = 3});
       EXPECT_EQ(outcome.status, ConversionStatus::Converted);
       EXPECT_EQ(outcome.line_count, expected.line_count);
       EXPECT_TRUE(ReadFile(dir / "out") == expected.output) << 8 * form.width << "-bit, block " << block_size;

@@ -24,9 +24,6 @@ set_program_environment
 
 # Everything in the work folder but the logs, with each file's bytes.
 listing() { (cd "$work" && find . -path ./.logs -prune -o -print | sort && find . -path ./.logs -prune -o -type f -exec md5sum {} + | sort); }
-# Whether the file $1 holds the bytes of printf $2; `holds` waits for it.
-has_bytes() { [ "$(od -An -tx1 "$1" 2>/dev/null)" = "$(printf "$2" | od -An -tx1)" ]; }
-holds() { eventually has_bytes "$@"; }
 # Asks the window manager's way to close the window $1 (WM_DELETE_WINDOW),
 # as its close button does.
 close_window() {

@@ -24,9 +24,8 @@ xdotool key Return
 
 dismiss_report focus "Enter"
 
-expected=$(printf '\xff\xfeH\0e\0l\0l\0o\0\r\0\n\0W\0o\0r\0l\0d\0\r\0\n\0' | od -An -tx1)
-actual=$(od -An -tx1 "$work/out16.txt" 2>/dev/null) || fail "no output file"
-[ "$expected" = "$actual" ] || fail "output differs: $actual"
+has_bytes "$work/out16.txt" '\xff\xfeH\0e\0l\0l\0o\0\r\0\n\0W\0o\0r\0l\0d\0\r\0\n\0' ||
+  fail "output differs: $(bytes_of "$work/out16.txt")"
 
 focus "$main"
 escape_ends_program

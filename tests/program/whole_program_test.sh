@@ -36,9 +36,8 @@ focus "$report"
 xdotool key Return
 gone 'Conversion Complete' || fail "Enter did not close the report"
 
-expected=$(printf 'one\r\ntwo\r\nthree\r\n\r\nlast\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$work/out.txt")
-[ "$expected" = "$actual" ] || fail "output differs: $actual"
+expected='one\r\ntwo\r\nthree\r\n\r\nlast\r\n'
+has_bytes "$work/out.txt" "$expected" || fail "output differs: $(bytes_of "$work/out.txt")"
 
 # Tab from the output field: Cancel, then About; Enter presses the focused button.
 focus "$main"
@@ -73,8 +72,8 @@ xdotool key Tab Return
 dismiss_report focus "the files were chosen"
 # The field shows the chosen name in capitals, but the new file takes the name
 # as it was chosen.
-actual=$(od -An -tx1 "$work/second.txt" 2>/dev/null) || fail "no output file from the chosen names"
-[ "$expected" = "$actual" ] || fail "output from the chosen names differs: $actual"
+has_bytes "$work/second.txt" "$expected" ||
+  fail "output from the chosen names differs: $(bytes_of "$work/second.txt")"
 [ ! -e "$work/SECOND.TXT" ] || fail "the chosen output name was turned into capitals"
 
 # README and readme: choosing readme as the output writes readme, and README
@@ -93,8 +92,7 @@ shot "$main" field-capitals
 focus "$main"
 xdotool key Tab Return
 dismiss_report focus "readme was chosen"
-actual=$(od -An -tx1 "$work/readme")
-[ "$expected" = "$actual" ] || fail "readme, the chosen output, differs: $actual"
+has_bytes "$work/readme" "$expected" || fail "readme, the chosen output, differs: $(bytes_of "$work/readme")"
 [ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"
 
 focus "$main"

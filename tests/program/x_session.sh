@@ -139,6 +139,13 @@ hidden() { ! shows "$1"; }
 # Waits until no visible window has exactly this title.
 gone() { eventually hidden "$1"; }
 
+# Whether the file $1 holds the bytes of printf $2; `holds` waits for it.
+# shellcheck disable=SC2059 # $2 is the format: its escapes are the bytes
+has_bytes() { [ "$(od -An -tx1 "$1" 2>/dev/null)" = "$(printf "$2" | od -An -tx1)" ]; }
+holds() { eventually has_bytes "$@"; }
+# The bytes of the file $1, for a failure message.
+bytes_of() { od -An -tx1 "$1" 2>&1; }
+
 # Whether the process has ended (the shell reaps its children as they end).
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
