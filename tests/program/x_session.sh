@@ -35,7 +35,8 @@ start_x_server() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
   done
   [ -n "$display" ] || fail "no free X display between :$1 and :$2"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  x_range="$1 $2"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >>"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
   eventually x_server_answers || fail "Xvfb did not start"
@@ -57,8 +58,17 @@ start_window_manager() {
     done
     kill -0 "$wm_pid" 2>/dev/null && break
     echo "openbox exited (start $attempt)" >>"$logs/wm.log"
+    # Once seen in CI: the X server answered, then no longer took connections.
+    # A server that has gone is started again, on the next free display.
+    if ! x_server_answers; then
+      echo "the X server on $DISPLAY no longer answers; starting another" >>"$logs/wm.log"
+      kill "$xvfb_pid" 2>/dev/null || true
+      # shellcheck disable=SC2086 # the two numbers of the range
+      start_x_server $x_range
+    fi
   done
   sed 's/^/  wm: /' "$logs/wm.log" >&2
+  sed 's/^/  xvfb: /' "$logs/xvfb.log" >&2
   fail "the window manager did not start"
 }
 
