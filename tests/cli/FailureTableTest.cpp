@@ -43,7 +43,7 @@ class FailureTableTest : public testing::TestWithParam<FailureCase> {
 
 std::string Strace() {
   if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
-  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o /dev/null ";
+  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null ";
 }
 
 Setting Plain(ScratchDir& dir) {
@@ -63,9 +63,9 @@ Setting AsNobody(ScratchDir& dir) {
   return {kNobody, ""};
 }
 
-// A file system of 64 KiB holding a file of 48 KiB that a conversion doubles.
+// A file system of 64 KiB holding a file of 48 KiB; a conversion doubles it, or the input of 32 KiB.
 Setting FullFileSystem(ScratchDir& dir) {
-  WriteFile(dir / "in.txt", std::string(8 << 10, '\n'));
+  WriteFile(dir / "in.txt", std::string(32 << 10, '\n'));
   RunShell("mkdir " + dir / "small");
   if (::geteuid() != 0 || RunShell("mount -t tmpfs -o size=64k tmpfs " + dir / "small").exit_code != 0) {
     return {"", "a tmpfs cannot be mounted here"};
