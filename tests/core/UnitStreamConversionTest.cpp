@@ -1,6 +1,6 @@
 // Text in 16- and 32-bit units through the whole stream path: the first
-// bytes choose the unit, also when a pipe gives them one at a time, and
-// vesprel-convert converts such a file in its units.
+// bytes choose the unit, also when a pipe gives them one at a time, and a
+// stop ends the wait for them.
 
 #include <gtest/gtest.h>
 
