@@ -46,7 +46,9 @@ ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, 
   ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
-  if (outcome.status == ConversionStatus::CannotWriteOutput) outcome.failure.file = NameOf(output_name);
+  if (outcome.status == ConversionStatus::CannotWriteOutput || outcome.status == ConversionStatus::CannotCreateOutput) {
+    outcome.failure.file = NameOf(output_name);
+  }
   if (outcome.status != ConversionStatus::Converted) return outcome;
   if (Status committed = output.Commit(); !committed) {
     if (kept_copy != nullptr) *kept_copy = output.kept_copy();
