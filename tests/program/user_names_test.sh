@@ -140,11 +140,7 @@ activate "$main"
 xdotool key shift+Tab ctrl+a
 xdotool type --delay 20 waiting.fifo
 xdotool key Return
-progress=$(window 'Converting') || fail "no progress box for a FIFO with no writer"
-[ -z "${SHOTS_DIR:-}" ] || { sleep 0.5; import -frame -window "$progress" "$SHOTS_DIR/progress-waiting.png"; }
-activate "$progress"
-xdotool key Escape
-gone 'Converting' || fail "Esc did not close the progress box"
+escape_progress_box "a FIFO with no writer" progress-waiting 0.5
 activate "$main"
 escape_ends_program
 echo "the program kept the user's names"
