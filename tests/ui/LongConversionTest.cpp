@@ -141,8 +141,10 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
     QString file;
     std::vector<QString> disabledControls;
     auto esc = [&](QWidget* box) {
-      if (box->windowTitle() != "Converting" || box->findChild<QLabel*>("status")->text() != c.waiting) return false;
-      file = box->findChild<QLabel*>("file")->text();
+      if (box->windowTitle() != "Converting" || box->findChild<QLabel*>("status")->accessibleName() != c.waiting) {
+        return false;
+      }
+      file = box->findChild<QLabel*>("file")->accessibleName();
       for (int id : {IDOK, IDCANCEL, ID_ABOUT, ID_INPUT_FILE_NAME, ID_OUTPUT_FILE_NAME}) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(WidgetOfWindow(GetDlgItem(hwnd, id)));
         if (control && control->state().disabled) disabledControls.push_back(control->text(QAccessible::Name));
@@ -188,7 +190,7 @@ TEST_F(LongConversionTest, AnOutputLockedByAnotherProgramIsWaitedForAndSaidSo) {
   QString waiting;
   auto release = [&](QWidget* box) {
     if (box->windowTitle() != "Converting") return false;
-    waiting = box->findChild<QLabel*>("status")->text();
+    waiting = box->findChild<QLabel*>("status")->accessibleName();
     if (!waiting.startsWith("Waiting")) return false;
     ::close(holder);
     return true;

@@ -21,6 +21,12 @@ QString ByteCountText(std::uint64_t bytes) {
   return QStringLiteral("%1 GB").arg(value / 1e9, 0, 'f', 2);
 }
 
+// Room for a wait with a name of some length; a longer one shows its start
+// and its end.
+int ConversionProgressBox::TextWidth() const {
+  return fontMetrics().horizontalAdvance(QStringLiteral("Waiting for another program to release a-file-name.txt"));
+}
+
 // Not modal to Qt: a window blocked by a modal box never hears of its Close
 // button, and the owner, disabled meanwhile, must hear of it to stop the
 // conversion and then close. The owner hands its activation on to the box.
@@ -32,15 +38,15 @@ ConversionProgressBox::ConversionProgressBox(QWidget* owner, const QString& file
       stop_(new QPushButton(QStringLiteral("Stop"), this)),
       onStop_(std::move(onStop)) {
   setWindowTitle(QStringLiteral("Converting"));
-  const int width = fontMetrics().horizontalAdvance(QStringLiteral("Waiting for another program to release a-file-name.txt"));
-  // A long name shows its start and its end; a screen reader hears it whole.
+  const int width = TextWidth();
+  // A long name shows its start and its end; a screen reader hears it whole,
+  // and so the status line.
   file_->setObjectName(QStringLiteral("file"));
   file_->setTextFormat(Qt::PlainText);
   file_->setText(fontMetrics().elidedText(QStringLiteral("Converting ") + fileName, Qt::ElideMiddle, width));
   file_->setAccessibleName(QStringLiteral("Converting ") + fileName);
   text_->setObjectName(QStringLiteral("status"));
   text_->setTextFormat(Qt::PlainText);
-  text_->setWordWrap(true);
   text_->setFixedWidth(width);
   bar_->setTextVisible(false);
   bar_->setRange(0, kBarSteps);
@@ -73,7 +79,7 @@ void ConversionProgressBox::ShowStopping() {
 // screen reader speaks whenever it changes, follows at most once a second, and
 // only with a text it has not just said.
 void ConversionProgressBox::SetText(const QString& text, bool announceNow) {
-  text_->setText(text);
+  text_->setText(fontMetrics().elidedText(text, Qt::ElideMiddle, TextWidth()));
   if (text == named_) return;
   if (announceNow || !sinceNamed_.isValid() || sinceNamed_.elapsed() >= kAccessibleNameIntervalMs) {
     text_->setAccessibleName(text);

@@ -42,6 +42,7 @@ class ConversionProgressBox : public QDialog {
 
  private:
   void SetText(const QString& text, bool announceNow);
+  int TextWidth() const;
 
   QLabel* file_;
   QLabel* text_;

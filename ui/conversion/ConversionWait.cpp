@@ -37,8 +37,11 @@ bool ConversionWait::Stalled(std::uint64_t bytesRead) {
 
 // A lock on the output that this program could not take now, while the file
 // does not change: then the conversion waits to commit, not writing it under
-// its own lock. Opened for reading without waiting, never locked here.
+// its own lock. Only a regular file is opened (a device or FIFO may notice an
+// open), for reading without waiting, and never locked here.
 bool ConversionWait::OutputHeldByAnother() {
+  struct stat named {};
+  if (::stat(output_.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
   const int fd = ::open(output_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
