@@ -9,7 +9,6 @@ class TAbout_DialogDlg : public TDialog {
   TAbout_DialogDlg(PTWindowsObject AParent, LPCSTR AName);
   ~TAbout_DialogDlg() override;
 
-  void SetupWindow() override;
   void Ok(TMessage& Msg);
 
   static const TResponseTable<TAbout_DialogDlg> ResponseTable;

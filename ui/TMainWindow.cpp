@@ -2,11 +2,17 @@
 
 #include "TAbout_DialogDlg.h"
 #include "controls/control_library.h"
+#include "conversion/FileNameMatch.h"
+#include "conversion/WatchedConversion.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
+#include "output/ConversionReports.h"
+#include "output/FileConversion.h"
 #include "windows/accessibility.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 const TResponseTable<TMainWindow> TMainWindow::ResponseTable{
     &TDialog::ResponseTable,
@@ -25,6 +31,49 @@ TMainWindow::TMainWindow(PTWindowsObject AParent, LPCSTR ATitle) : TDialog(APare
 
 TMainWindow::~TMainWindow() = default;
 
+// Converts the files named in the two fields under the wait cursor and reports
+// the outcome. The window stays open and the fields keep their text.
+void TMainWindow::Ok(TMessage& Msg) {
+  HCURSOR hcurSave;
+  long result;
+  char s[80];
+
+  if (Msg.LP.Hi != BN_CLICKED) return;
+  EditInputFileName->GetText(Input_File_Name, FILE_NAME_SIZE);
+  EditOutputFileName->GetText(Output_File_Name, FILE_NAME_SIZE);
+
+  hcurSave = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  result = ProcessFile();
+  SetCursor(hcurSave);
+  if (result == kResultStopped) return;  // the user stopped it: nothing to report
+
+  if (const char* failure = FailureReportText(result)) {
+    const std::string text =
+        Kept_Copy.empty() ? std::string(failure) : std::string(failure) + "\n\nThe converted text is kept in " + Kept_Copy;
+    MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
+  } else {
+    std::snprintf(s, sizeof s, kReportLinesProcessedFormat, result);
+    MessageBox(HWindow, s, "Conversion Complete", MB_ICONINFORMATION);
+  }
+}
+
+// Converts the file named in Input_File_Name into the one named in
+// Output_File_Name. A chosen input path is taken as it is; a typed input name
+// is matched to the files there without regard to letter case. The output is
+// the name exactly as it stands: a file whose name differs only in case is
+// another file, never overwritten in its place. -1 .. -4 for a failure,
+// kResultStopped when the user stopped it, else the number of lines. The work
+// runs on a worker thread, so the window keeps painting; a long one shows its
+// progress with a Stop button.
+long TMainWindow::ProcessFile() {
+  const std::string input = FileForFieldName(Input_File_Name, Chosen_Input_File_Name);
+  const std::string output = Output_File_Name;
+  Kept_Copy.clear();
+  return RunWatchedConversion(HWindow, {input, output}, [this, &input, &output](const ConversionOptions& options) {
+    return ConvertNamedFiles(input.c_str(), output.c_str(), options, &Kept_Copy).Result();
+  });
+}
+
 void TMainWindow::TMainWindowSelectInputFile(TMessage& Msg) {
   if (Msg.LP.Hi != BN_CLICKED) return;
   std::strcpy(Input_File_Name, "*.*");
@@ -39,8 +88,14 @@ void TMainWindow::TMainWindowSelectOutputFile(TMessage& Msg) {
   Output_File_Name[0] = '\0';
   if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILESAVE, Output_File_Name)) == IDOK) {
     EditOutputFileName->SetText(Output_File_Name);
-    std::strcpy(Chosen_Output_File_Name, Output_File_Name);
   }
+}
+
+// The About command: a new dialog each time, run modally; its result changes
+// nothing.
+void TMainWindow::TMainWindowAboutButton(TMessage& Msg) {
+  if (Msg.LP.Hi != BN_CLICKED) return;
+  GetModule()->ExecDialog(new TAbout_DialogDlg(this, "About_Dialog"));
 }
 
 // Closes the window at once, without a question; the object is gone when
@@ -55,11 +110,15 @@ LPCSTR TMainWindow::GetClassName() { return "BorDlg_01"; }
 // The About button shows a picture with the word "About" on it; a screen
 // reader announces it by that word, not by its window text "Button". Files
 // dragged from a file manager are taken: a field takes a file dropped onto
-// it, the rest of the window gives it to the input field.
+// it, the rest of the window gives it to the input field. The command line,
+// when there is one, is the name of a file to convert ("Open With" of a file
+// manager): it starts in the input field, as its bytes stand.
 void TMainWindow::SetupWindow() {
   TDialog::SetupWindow();
   SetAccessibleName(GetDlgItem(HWindow, ID_ABOUT), "About");
   DragAcceptFiles(HWindow, TRUE);
+  const LPCSTR commandLine = GetApplication()->lpCmdLine;
+  if (commandLine != nullptr && commandLine[0] != '\0') EditInputFileName->SetText(commandLine);
 }
 
 // A file dropped onto the window, not onto a field, is the input: the first

@@ -1,6 +1,7 @@
 // Vesprel's main window: a modeless dialog from the template "Main_Dialog"
 // with the two file-name fields, the two file-name buffers and the commands of
-// its five buttons. Closing it ends the program.
+// its five buttons (OK converts, About shows the About dialog). Closing it
+// ends the program. A file named on the command line starts in the input field.
 #pragma once
 
 #include <string>
@@ -38,11 +39,11 @@ class TMainWindow : public TDialog {
 
   char Input_File_Name[FILE_NAME_SIZE];
   char Output_File_Name[FILE_NAME_SIZE];
-  // The paths last chosen in the file dialogs. While a field still holds its
-  // chosen path, that path names the file exactly, never another file whose
-  // name differs only in letter case.
+  // The path last chosen in the input's file dialog or dropped. While the
+  // input field still holds it, it names the file exactly, never another file
+  // whose name differs only in letter case. The output is always the name as
+  // it stands in its field.
   char Chosen_Input_File_Name[FILE_NAME_SIZE] = "";
-  char Chosen_Output_File_Name[FILE_NAME_SIZE] = "";
 
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;

@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <dirent.h>
+
+#include <optional>
+
 namespace {
 
 bool HasWildCard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
@@ -42,21 +46,63 @@ QString FirstPartNoFolder(const QString& folder) {
   return folder;
 }
 
+// The entry of `directory` (bytes) that shows as `shown`, when exactly one does.
+std::optional<QByteArray> EntryShownAs(const QByteArray& directory, const QString& shown) {
+  DIR* dir = ::opendir(directory.isEmpty() ? "/" : directory.constData());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<QByteArray> found;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (QFile::decodeName(entry->d_name) == shown && ++matches == 1) found = QByteArray(entry->d_name);
+  }
+  ::closedir(dir);
+  return matches == 1 ? found : std::nullopt;
+}
+
+// A path as the file system spells it. A name listed with bytes that are not
+// text shows a replacement mark, which encodes to other bytes: each such part
+// is taken back to the one entry of its directory that shows so.
+QByteArray FileSystemBytesOf(const QString& path) {
+  if (!path.contains(QChar::ReplacementCharacter)) return QFile::encodeName(path);
+  QByteArray bytes;
+  const QStringList parts = path.split(u'/');
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) bytes += '/';
+    const std::optional<QByteArray> entry =
+        parts[i].contains(QChar::ReplacementCharacter) ? EntryShownAs(bytes.chopped(1), parts[i]) : std::nullopt;
+    bytes += entry ? *entry : QFile::encodeName(parts[i]);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes)
-    : QFileDialog(owner), maxPathBytes(maxPathBytes) {
+    : QFileDialog(owner), form_(form), maxPathBytes(maxPathBytes) {
   setOption(QFileDialog::DontUseNativeDialog);
   setOption(QFileDialog::DontConfirmOverwrite);
   setFileMode(QFileDialog::AnyFile);
   setAcceptMode(form == Form::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   setWindowTitle(form == Form::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
-  // The directory listed is the current directory, and stays so.
-  connect(this, &QFileDialog::directoryEntered, this, [](const QString& directory) { QDir::setCurrent(directory); });
-  setDirectory(QDir::currentPath());
+  // Browsing never changes the program's current directory, where names typed
+  // elsewhere without a directory are looked for: each form starts where it
+  // was last left, the first time in the current directory.
+  const QString& last = LastFolder(form);
+  setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath());
   if (HasWildCard(startName)) ListPattern(startName);
   NameField()->setText(startName);
   NameField()->setFocus();
+}
+
+QString& FileChooser::LastFolder(Form form) {
+  static QString lastOpen, lastSave;
+  return form == Form::Open ? lastOpen : lastSave;
+}
+
+// Accepted or not, the folder listed last is where this form opens next time.
+void FileChooser::done(int result) {
+  LastFolder(form_) = directory().absolutePath();
+  QFileDialog::done(result);
 }
 
 QLineEdit* FileChooser::NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -90,7 +136,7 @@ void FileChooser::accept() {
     return;
   }
   const QString chosen = QDir::cleanPath(path);
-  const QByteArray encoded = QFile::encodeName(chosen);
+  const QByteArray encoded = FileSystemBytesOf(chosen);
   if (encoded.size() > maxPathBytes) {
     Refuse(QString(), QStringLiteral("This path is %1 bytes long; the system takes paths of at most %2 bytes.")
                        .arg(encoded.size())
@@ -143,7 +189,6 @@ void FileChooser::EnterDirectory(const QString& path) {
     return;
   }
   setDirectory(directoryPath);
-  QDir::setCurrent(directoryPath);
   NameField()->clear();
   NameField()->setFocus();
 }

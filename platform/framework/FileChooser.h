@@ -1,5 +1,7 @@
 // The modal file chooser behind TFileDialog, on Qt's own (non-native) file
-// dialog: names are typed or picked in the current directory; wild cards
+// dialog: names are typed or picked in a directory listed in it, first the
+// current one, later the one each form was left in; the program's current
+// directory never changes. Wild cards
 // filter the list; a directory name changes into it; a name that cannot be a
 // file is refused with a message box that says why; the chosen path comes back
 // as it was given and must fit a buffer of a given size.
@@ -18,7 +20,8 @@ class FileChooser : public QFileDialog {
   // the list. maxPathBytes: the longest path the caller can take.
   FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes);
 
-  // The chosen full path, in the file system's encoding; empty
+  // The chosen full path, in the file system's encoding: a name listed
+  // with bytes that are not text in it is its own bytes exactly; empty
   // until the dialog has been accepted.
   const QByteArray& ChosenPath() const { return chosenPath; }
 
@@ -26,14 +29,18 @@ class FileChooser : public QFileDialog {
   // OK: lists a pattern or a directory, refuses a name that cannot be a file
   // or a path longer than the system takes, or accepts the name.
   void accept() override;
+  // Notes the directory listed for the next opening of the same form.
+  void done(int result) override;
 
  private:
+  static QString& LastFolder(Form form);
   QLineEdit* NameField() const;
   void ListPattern(const QString& typedName);
   void EnterDirectory(const QString& path);
   void Refuse(const QString& name, const QString& reason);
   void RefuseMissingFolder(const QString& name, const QString& folder);
 
+  Form form_;
   int maxPathBytes;
   QByteArray chosenPath;
 };

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDropEvent>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -69,9 +68,9 @@ void DialogWidget::dragMoveEvent(QDragMoveEvent* event) {
 
 void DialogWidget::dropEvent(QDropEvent* event) {
   const HWND hwnd = WindowFromWidget(this);
-  const std::optional<QString> path = FirstDroppedFile(event->mimeData());
+  const std::optional<QByteArray> path = FirstDroppedFile(event->mimeData());
   if (!path || !IsWindowEnabled(hwnd)) return;
   event->acceptProposedAction();
-  HDROP__ drop{{QFile::encodeName(*path)}};
+  HDROP__ drop{{*path}};
   SendMessage(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
 }

@@ -2,7 +2,6 @@
 
 #include "windows/control_classes.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -11,11 +10,27 @@
 
 bool OffersFiles(const QMimeData* data) { return data != nullptr && data->hasUrls(); }
 
-std::optional<QString> FirstDroppedFile(const QMimeData* data) {
+namespace {
+
+// The first URI of a URI list (lines ending in CR LF; "#" starts a comment).
+QByteArray FirstUriOf(const QByteArray& list) {
+  for (const QByteArray& line : list.split('\n')) {
+    const QByteArray uri = line.trimmed();
+    if (!uri.isEmpty() && !uri.startsWith('#')) return uri;
+  }
+  return {};
+}
+
+}  // namespace
+
+// The path is taken from the list's own bytes: a URL made of text would turn
+// a name's bytes that are not UTF-8 into replacement marks, another name.
+std::optional<QByteArray> FirstDroppedFile(const QMimeData* data) {
   if (!OffersFiles(data)) return std::nullopt;
-  const QList<QUrl> urls = data->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return std::nullopt;
-  const QString path = urls.front().toLocalFile();
+  const QByteArray uri = FirstUriOf(data->data(QStringLiteral("text/uri-list")));
+  const QUrl url = QUrl::fromEncoded(uri);
+  if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) return std::nullopt;
+  const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

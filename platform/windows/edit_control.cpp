@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace {
 
 // QLineEdit draws its text this far inside its contents rectangle on each side.
@@ -28,13 +30,37 @@ QFont CapitalsFont() {
   return capitals;
 }
 
+bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// `text` with what an edit put into `before` cut at its first line end: the
+// part of `text` between what it shares with `before` at its start and at its
+// end is what was inserted. The cursor goes after the part that stays.
+bool CutInsertedAtLineEnd(const QString& before, QString& text, int& position) {
+  qsizetype head = 0;
+  while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < before.size() - head && tail < text.size() - head &&
+         before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+    ++tail;
+  }
+  const QString inserted = text.mid(head, text.size() - head - tail);
+  const auto lineEnd = std::find_if(inserted.begin(), inserted.end(), IsLineEnd);
+  if (lineEnd == inserted.end()) return false;
+  const QString firstLine = inserted.left(lineEnd - inserted.begin());
+  text = text.left(head) + firstLine + text.right(tail);
+  position = static_cast<int>(head + firstLine.size());
+  return true;
+}
+
 }  // namespace
 
 EditControlValidator::EditControlValidator(EditControl* edit) : QValidator(edit), edit_(edit) {}
 
 // The field's own text always passes; only an edit that would pass the limit
-// is refused, and the user hears it, as the key or paste changes nothing.
-QValidator::State EditControlValidator::validate(QString& text, int&) const {
+// is refused, and the user hears it, as the key or paste changes nothing. A
+// paste of several lines keeps its first.
+QValidator::State EditControlValidator::validate(QString& text, int& position) const {
+  if (text.contains(u'\r') || text.contains(u'\n')) CutInsertedAtLineEnd(edit_->settledText(), text, position);
   const bool fits = edit_->fitsTextLimit(text) && (edit_->scrollsSideways() || edit_->fitsVisibleWidth(text));
   if (fits) return Acceptable;
   QApplication::beep();
@@ -49,14 +75,30 @@ EditControl::EditControl(DWORD style, QWidget* parent)
   setFrame(style & WS_BORDER);
   if (upperCase_) setFont(CapitalsFont());
   setValidator(new EditControlValidator(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { settled_ = text; });
 }
 
 // The cursor goes to the start, as a field that never scrolls shows it: a
 // text wider than the field then shows its start (the directory of a path),
 // not its end.
 void EditControl::setControlText(const QString& text) {
+  setBytes_ = QByteArray();
+  shownForBytes_.clear();
   setText(text);
+  settled_ = text;
   if (!scrollsSideways_) setCursorPosition(0);
+}
+
+void EditControl::setControlBytes(const QByteArray& bytes) {
+  const QString shown = QString::fromUtf8(bytes);
+  setControlText(shown);
+  setBytes_ = bytes;
+  shownForBytes_ = shown;
+}
+
+QByteArray EditControl::controlBytes() const {
+  const QString shown = text();
+  return shown == shownForBytes_ && !setBytes_.isNull() ? setBytes_ : shown.toUtf8();
 }
 
 // Qt's own length limit would cut a paste to what fits and insert that part;
@@ -119,12 +161,12 @@ void EditControl::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
     return;
   }
-  const std::optional<QString> path = FirstDroppedFile(event->mimeData());
-  if (!path || !fitsTextLimit(*path)) {
+  const std::optional<QByteArray> path = FirstDroppedFile(event->mimeData());
+  if (!path || path->size() > byteLimit_) {
     QApplication::beep();
     return;
   }
   event->acceptProposedAction();
-  setControlText(*path);
+  setControlBytes(*path);
   setFocus(Qt::OtherFocusReason);
 }

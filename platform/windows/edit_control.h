@@ -5,9 +5,12 @@
 // sideways and holds any text within its limit. Without it the field never
 // scrolls: typing stops when the shown text fills the visible width, and a
 // text set wider than that shows from its start. A key or paste refused
-// either way beeps and changes nothing. A local file dropped onto the field
-// (the first of several) puts its path in place of the text; a drop of other
-// URIs is refused with a beep.
+// either way beeps and changes nothing. Pasted or dropped text is taken up to
+// its first line end, as a one-line field takes it. A local file dropped onto
+// the field (the first of several) puts its path in place of the text; a drop
+// of other URIs is refused with a beep. Text set as bytes that are not UTF-8
+// (a file's name in another encoding) shows with replacement marks, and the
+// field gives back those very bytes for as long as its text is unchanged.
 #pragma once
 
 #include "windows/windows.h"
@@ -37,6 +40,11 @@ class EditControl : public QLineEdit {
   // Sets the whole text as the program gives it, kept even when wider than
   // the field, and shows it from its start.
   void setControlText(const QString& text);
+  // Sets the text from bytes, kept exactly; shown as UTF-8 as well as it goes.
+  void setControlBytes(const QByteArray& bytes);
+  // The text as bytes: those set, while the text shown is still theirs; else
+  // the text in UTF-8.
+  QByteArray controlBytes() const;
   // EM_LIMITTEXT: the most bytes the text may take in UTF-8; 0 gives the
   // largest limit.
   void setTextLimit(int limit);
@@ -44,6 +52,8 @@ class EditControl : public QLineEdit {
   bool fitsTextLimit(const QString& text) const;
   // Whether `text`, as shown, fits into the visible width.
   bool fitsVisibleWidth(const QString& text) const;
+  // The text before the edit being validated: what the field last showed.
+  const QString& settledText() const { return settled_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,4 +66,7 @@ class EditControl : public QLineEdit {
   bool upperCase_;
   bool scrollsSideways_;
   int byteLimit_;
+  QString settled_;
+  QByteArray setBytes_;
+  QString shownForBytes_;
 };

@@ -54,6 +54,13 @@ void SetTextOf(HWND__& window, const QString& text) {
   }
 }
 
+// The text as bytes: an edit field gives back bytes it was set to exactly
+// (names in any encoding); everything else is text, in UTF-8.
+QByteArray BytesOf(const HWND__& window) {
+  if (window.kind == WindowKind::Edit && window.widget) return static_cast<EditControl*>(window.widget.data())->controlBytes();
+  return TextOf(window).toUtf8();
+}
+
 // The length of the longest start of `bytes` of at most `limit` bytes that
 // does not cut a UTF-8 sequence.
 std::size_t WholeCharactersWithin(const QByteArray& bytes, std::size_t limit) {
@@ -89,7 +96,7 @@ void SetWindowLongPtr(HWND hwnd, LPARAM value) {
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   HWND__* window = LiveWindow(hwnd);
-  const QByteArray text = window ? TextOf(*window).toUtf8() : QByteArray();
+  const QByteArray text = window ? BytesOf(*window) : QByteArray();
   const std::size_t length = WholeCharactersWithin(text, static_cast<std::size_t>(maxCount - 1));
   std::memcpy(buffer, text.constData(), length);
   buffer[length] = '\0';
@@ -98,12 +105,18 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
 
 int GetWindowTextLength(HWND hwnd) {
   HWND__* window = LiveWindow(hwnd);
-  return window ? static_cast<int>(TextOf(*window).toUtf8().size()) : 0;
+  return window ? static_cast<int>(BytesOf(*window).size()) : 0;
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
   HWND__* window = LiveWindow(hwnd);
   if (!window) return FALSE;
-  SetTextOf(*window, QString::fromUtf8(text ? text : ""));
+  const QByteArray bytes(text ? text : "");
+  if (window->kind == WindowKind::Edit && window->widget) {
+    window->text = bytes.toStdString();
+    static_cast<EditControl*>(window->widget.data())->setControlBytes(bytes);
+    return TRUE;
+  }
+  SetTextOf(*window, QString::fromUtf8(bytes));
   return TRUE;
 }

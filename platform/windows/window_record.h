@@ -6,9 +6,11 @@
 
 #include "windows/windows.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct HWND__ {
   LPARAM userValue = 0;   // GetWindowLongPtr / SetWindowLongPtr
   std::string text;       // window text of controls that draw their own
   bool enabled = true;
+  // A control disabled through its dialog only keeps its look: its palette
+  // before, and whether it was its own rather than inherited.
+  std::optional<QPalette> paletteBeforeDialogDisabled;
+  bool ownPaletteBeforeDialogDisabled = false;
   bool destroying = false;
 
   // Dialogs only.
@@ -33,6 +39,7 @@ struct HWND__ {
   std::vector<HWND> controls;  // template order
   bool modal = false;
   bool ownerDisabledByModal = false;
+  QPointer<QWidget> focusWhileDisabled;  // the control that had the focus when the dialog was disabled
   bool ended = false;
   int endResult = 0;
 };

@@ -3,6 +3,8 @@
 #include "windows/window_record.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QPointer>
 
 namespace {
 
@@ -71,14 +73,60 @@ BOOL IsIconic(HWND hwnd) {
   return widget && widget->isMinimized() ? TRUE : FALSE;
 }
 
-// A disabled dialog keeps its look; the input filter holds its input back.
-// A disabled control is disabled in Qt as well.
+namespace {
+
+// A control counts as disabled in Qt, where assistive technology reads it,
+// while it or its dialog is disabled. Disabled through its dialog only, it
+// keeps its look: a dialog behind a modal box looks as it did.
+void ApplyEnabledState(HWND__& control, bool dialogEnabled) {
+  QWidget* widget = control.widget;
+  if (!widget) return;
+  const bool throughDialogOnly = control.enabled && !dialogEnabled;
+  if (throughDialogOnly && !control.paletteBeforeDialogDisabled) {
+    control.paletteBeforeDialogDisabled = widget->palette();
+    control.ownPaletteBeforeDialogDisabled = widget->testAttribute(Qt::WA_SetPalette);
+    QPalette look = widget->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto colorRole = static_cast<QPalette::ColorRole>(role);
+      look.setColor(QPalette::Disabled, colorRole, look.color(QPalette::Inactive, colorRole));
+    }
+    widget->setPalette(look);
+  } else if (!throughDialogOnly && control.paletteBeforeDialogDisabled) {
+    widget->setPalette(control.ownPaletteBeforeDialogDisabled ? *control.paletteBeforeDialogDisabled : QPalette());
+    control.paletteBeforeDialogDisabled.reset();
+  }
+  widget->setEnabled(control.enabled && dialogEnabled);
+}
+
+// A disabled dialog takes no input (the input filter holds it back), and its
+// controls say so. Disabling them takes the focus away from them: it goes
+// back where it was when the dialog is enabled again.
+void SetDialogEnabled(HWND__& dialog) {
+  QWidget* widget = dialog.widget;
+  if (!dialog.enabled && widget && !dialog.focusWhileDisabled) dialog.focusWhileDisabled = widget->focusWidget();
+  for (HWND control : dialog.controls) {
+    if (HWND__* live = LiveWindow(control)) ApplyEnabledState(*live, dialog.enabled);
+  }
+  if (!dialog.enabled) return;
+  QPointer<QWidget> focus = dialog.focusWhileDisabled;
+  dialog.focusWhileDisabled = nullptr;
+  if (focus && focus->isEnabled() && widget && widget->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   HWND__* window = LiveWindow(hwnd);
   if (!window) return FALSE;
   const BOOL wasDisabled = window->enabled ? FALSE : TRUE;
   window->enabled = enable != FALSE;
-  if (window->parent && window->widget) window->widget->setEnabled(window->enabled);
+  if (!window->parent) {
+    SetDialogEnabled(*window);
+  } else if (HWND__* dialog = LiveWindow(window->parent)) {
+    ApplyEnabledState(*window, dialog->enabled);
+  } else if (window->widget) {
+    window->widget->setEnabled(window->enabled);
+  }
   return wasDisabled;
 }
 

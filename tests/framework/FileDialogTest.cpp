@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -181,8 +182,43 @@ TEST_F(FileDialogTest, WildCardsListAndDirectoriesAreEnteredWithoutClosing) {
                                  ExpectShown("", {"Inner.txt"}), TypeAndEnter("Inner.txt")});
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(buffer, PathOf("Sub/Inner.txt"));
-  // Listing a directory makes it the current directory.
-  EXPECT_EQ(QDir::currentPath(), home + "/Sub");
+  EXPECT_EQ(QDir::currentPath(), home) << "listing a directory does not make it the current one";
+}
+
+// Browsing never changes the program's current directory, also when the
+// dialog is cancelled; each form opens where it was last left, the other one
+// where it was left itself.
+TEST_F(FileDialogTest, EachFormRemembersItsFolderAndTheCurrentOneStays) {
+  auto listsFrom = [](const QString& folder) {
+    return [folder](QWidget* modal) {
+      QFileDialog* dialog = AsFileDialog(modal);
+      return dialog != nullptr && dialog->directory().absolutePath() == folder;
+    };
+  };
+  std::strcpy(buffer, "*.*");
+  EXPECT_EQ(Run(SD_FILEOPEN, {TypeAndEnter("Sub"), ExpectShown("", {"Inner.txt", "other.bin"}), CancelFileDialog()}),
+            IDCANCEL);
+  EXPECT_EQ(QDir::currentPath(), home);
+  buffer[0] = '\0';
+  EXPECT_EQ(Run(SD_FILESAVE, {listsFrom(home), TypeAndEnter("out.txt")}), IDOK);
+  EXPECT_EQ(buffer, PathOf("out.txt"));
+  std::strcpy(buffer, "*.*");
+  EXPECT_EQ(Run(SD_FILEOPEN, {listsFrom(home + "/Sub"), TypeAndEnter("Inner.txt")}), IDOK);
+  EXPECT_EQ(buffer, PathOf("Sub/Inner.txt"));
+  EXPECT_EQ(QDir::currentPath(), home);
+}
+
+// A listed name whose bytes are not UTF-8 shows a replacement mark; chosen,
+// it gives the file's own bytes.
+TEST_F(FileDialogTest, ANameInAnotherEncodingIsWrittenByItsBytes) {
+  const std::string latin1 = PathOf("Sub") + "/caf\xe9.txt";
+  std::FILE* file = std::fopen(latin1.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  buffer[0] = '\0';
+  EXPECT_EQ(Run(SD_FILESAVE, {TypeAndEnter(QStringLiteral("Sub/caf\uFFFD.txt"))}), IDOK);
+  EXPECT_EQ(buffer, latin1);
+  std::remove(latin1.c_str());  // Qt removes no name that is not UTF-8
 }
 
 // A path of over 200 bytes, several folders deep, is written whole; one

@@ -55,12 +55,8 @@ feeder_pid=$!
 activate "$main"
 type_names "$work/slow" "$work/out.txt"
 xdotool key Return
-progress=$(window 'Converting') || fail "no progress box for a slow input"
 # A screenshot shows a few updates of the box (four a second).
-[ -z "${SHOTS_DIR:-}" ] || { sleep 1.5; import -frame -window "$progress" "$SHOTS_DIR/progress.png"; }
-activate "$progress"
-xdotool key Escape
-gone 'Converting' || fail "Esc did not close the progress box"
+escape_progress_box "a slow input" progress 1.5
 # The box closes once the conversion has ended; it let go of the input then.
 eventually ended "$feeder_pid" || fail "the stopped conversion still reads its input"
 [ "$(od -An -tx1 "$work/out.txt")" = "$before" ] || fail "the old output changed"

@@ -63,12 +63,8 @@ type_names_and_convert() { type_names "$1" "$2"; xdotool key Return; }
 expect_report() { dismiss_report activate "$1"; activate "$main"; }
 # Waits for the progress box, presses Esc there, and checks that it goes
 # with no report.
-escape_progress_box() {
-  local box
-  box=$(window 'Converting') || fail "no progress box ($1)"
-  activate "$box"
-  xdotool key Escape
-  gone 'Converting' || fail "the progress box stayed after Esc ($1)"
+escape_progress_box_without_report() {
+  escape_progress_box "$1"
   shows 'Conversion Complete' && fail "a report followed a stopped conversion ($1)"
   shows 'System Error' && fail "a failure was reported for a stopped conversion ($1)"
   activate "$main"
@@ -163,7 +159,7 @@ for case in "input FIFO with no writer|$work/fifo|$work/old.txt" \
   before=$(listing)
   start_active
   type_names_and_convert "$from" "$to"
-  escape_progress_box "$what"
+  escape_progress_box_without_report "$what"
   escape_ends_program
   [ "$(listing)" = "$before" ] || fail "the folder changed ($what)"
 done

@@ -24,7 +24,7 @@ shot() { [ -z "${SHOTS_DIR:-}" ] || { sleep 0.3; import -frame -window "$1" "$SH
 printf 'one  \r\ntwo\rthree\t\n\nlast' >"$work/In.txt"
 printf 'old content that is longer than the new' >"$work/out.txt"
 
-start_program --any --arguments are ignored
+start_program
 focus "$main"
 type_names "$work/in.txt" "$work/out.txt"
 shot "$main" main-window

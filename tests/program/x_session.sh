@@ -2,8 +2,8 @@
 # Sourced by the whole-program tests: a work folder cleaned up on exit, a
 # private X server, a window manager where focus or frames matter, the
 # program (the script's `program`) started in its environment there, the
-# names typed into its fields, the check that Esc ends it, and the waits for
-# windows, files and processes that the tests share.
+# names typed into its fields, the check that Esc ends it, Esc on the progress
+# box, and the waits for windows, files and processes that the tests share.
 # The processes started are kept in `xvfb_pid`, `wm_pid`, `program_pid` and
 # `feeder_pid` (a process feeding the program's input), for the cleanup.
 
@@ -174,3 +174,15 @@ active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # sanitizer build on a busy machine) while Qt settles the keyboard after its
 # file dialog; no event tells when that is done, so a short pause follows.
 file_dialog_closed() { gone "$1" && sleep 0.3; }
+
+# Waits for the progress box of the conversion that $1 names; with SHOTS_DIR
+# and $2 set, saves it as $2.png there after $3 seconds; presses Esc there
+# and waits until it has gone.
+escape_progress_box() {
+  local box
+  box=$(window 'Converting') || fail "no progress box ($1)"
+  [ -z "${SHOTS_DIR:-}" ] || [ -z "${2:-}" ] || { sleep "$3"; import -frame -window "$box" "$SHOTS_DIR/$2.png"; }
+  activate "$box"
+  xdotool key Escape
+  gone 'Converting' || fail "the progress box stayed after Esc ($1)"
+}

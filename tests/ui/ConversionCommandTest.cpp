@@ -74,8 +74,9 @@ TEST_F(ConversionCommandTest, ConvertsTheNamedFilesWhateverTheirLetterCaseInTheF
   EXPECT_EQ(Read("new.txt"), "a\r\nb\r\nc\r\n\r\nd\r\n");
 }
 
-// Names typed into the fields are matched: the exact name wins, else the one
-// file differing in case only, else the name as it stands.
+// A typed input name is matched: the exact name wins, else the one file
+// differing in case only. The output is the name exactly as typed: a file
+// whose name differs only in case is another file and keeps its bytes.
 TEST_F(ConversionCommandTest, TypedNamesAreMatchedToTheFilesThere) {
   Write("Data.txt", "data\n");
   Write("Twin", "twin 1\n");
@@ -90,8 +91,8 @@ TEST_F(ConversionCommandTest, TypedNamesAreMatchedToTheFilesThere) {
   } cases[] = {
       // lower case: the one Data.txt
       {"data.txt", "out1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
-      // the output too
-      {"DATA.TXT", "OUT1", Success("Total Lines Processed = 1"), "out1", "data\r\n"},
+      // not the output: a new file beside out1
+      {"DATA.TXT", "OUT1", Success("Total Lines Processed = 1"), "OUT1", "data\r\n"},
       // two files, none exact
       {"twin", "out2", Failure("Can NOT Open Input File"), nullptr, nullptr},
       // a new output under the name typed
@@ -114,7 +115,7 @@ TEST_F(ConversionCommandTest, TypedNamesAreMatchedToTheFilesThere) {
   }
   EXPECT_EQ(Read("Twin"), "twin 1\n");
   EXPECT_EQ(Read("TWIN"), "twin 2\n");
-  EXPECT_EQ(Files(), QStringList({"Data.txt", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
+  EXPECT_EQ(Files(), QStringList({"Data.txt", "OUT1", "TWIN", "Twin", "out1", "out3", "stra\u00dfe.txt", "twin"}));
 }
 
 TEST_F(ConversionCommandTest, AnEmptyInputGivesTheCountZeroAndAnEmptyOutput) {

@@ -15,6 +15,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 ModalDriver::Step ExpectStartName(const QString& name) {
@@ -49,6 +54,15 @@ class FileSelectionTest : public ConversionFilesFixture {
     QString text;
     for (const QUrl& url : urls) text += url.toString() + QStringLiteral("\r\n");
     data.setText(text);
+    Drop(widget, data);
+  }
+  // Drops a URI list of a local file's path, its bytes as they stand.
+  void Drop(QWidget* widget, const QByteArray& path) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), "file://" + path.toPercentEncoding("/") + "\r\n");
+    Drop(widget, data);
+  }
+  void Drop(QWidget* widget, const QMimeData& data) {
     const QPoint where(5, 5);
     QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
@@ -122,7 +136,7 @@ TEST_F(FileSelectionTest, OfTwoNamesDifferingInCaseTheChosenOneIsUsed) {
 }
 
 // A chosen name for a new output is created as chosen, even when a file whose
-// name differs only in case exists; an edited field is matched again.
+// name differs only in case exists.
 TEST_F(FileSelectionTest, AChosenNewOutputIsNotMatchedToAnotherCase) {
   Write("in", "a\n");
   Write("Data.txt", "keep");
@@ -149,6 +163,55 @@ TEST_F(FileSelectionTest, DroppedFilesFillTheFields) {
   EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), PathOf("out put"));
   EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
   EXPECT_EQ(Read("out put"), "a\r\n");
+}
+
+// Names whose bytes are not UTF-8 (Latin-1 here), dropped onto the window and
+// onto the output field: the fields show replacement marks, and the files
+// read and written are those of the exact bytes.
+TEST_F(FileSelectionTest, DroppedNamesInAnotherEncodingAreUsedByTheirBytes) {
+  const QByteArray folder = QFile::encodeName(PathOf(QString()));
+  const QByteArray input = folder + "/caf\xe9.txt", output = folder + "/r\xe9sum\xe9.txt";
+  std::FILE* file = std::fopen(input.constData(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("a \n", file);
+  std::fclose(file);
+  Drop(WidgetOfWindow(hwnd), input);
+  Drop(WidgetOfWindow(GetDlgItem(hwnd, ID_OUTPUT_FILE_NAME)), output);
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf(QStringLiteral("caf\uFFFD.txt")));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  std::FILE* result = std::fopen(output.constData(), "r");
+  ASSERT_NE(result, nullptr) << "the output has the exact bytes of its name";
+  char bytes[8] = {};
+  EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, result), 3u);
+  std::fclose(result);
+  EXPECT_STREQ(bytes, "a\r\n");
+  // Qt neither lists nor removes names that are not UTF-8.
+  int entries = 0;
+  if (DIR* dir = ::opendir(folder.constData())) {
+    while (const dirent* entry = ::readdir(dir)) entries += entry->d_name[0] != '.';
+    ::closedir(dir);
+  }
+  EXPECT_EQ(entries, 2) << "nothing else made";
+  ::unlink(input.constData());
+  ::unlink(output.constData());
+}
+
+// "vesprel FILE": the command line, as its bytes stand, starts in the input
+// field; the output field starts empty.
+TEST_F(FileSelectionTest, ANameOnTheCommandLineStartsInTheInputField) {
+  Write("in put.txt", "x\n");
+  QByteArray commandLine = QFile::encodeName(PathOf("in put.txt"));
+  application.lpCmdLine = commandLine.data();
+  delete window;
+  window = new TMainWindow(nullptr, "Main_Dialog");
+  ASSERT_TRUE(window->Create());
+  hwnd = window->HWindow;
+  application.lpCmdLine = nullptr;
+  EXPECT_EQ(FieldText(ID_INPUT_FILE_NAME), PathOf("in put.txt"));
+  EXPECT_EQ(FieldText(ID_OUTPUT_FILE_NAME), "");
+  SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Read("out"), "x\r\n");
 }
 
 // A path of over 200 bytes, several folders deep, whose capitals would take

@@ -70,7 +70,7 @@ class LongConversionTest : public ConversionFilesFixture {
 // The progress box, once it shows the first bytes done.
 bool IsProgressBoxWithBytes(QWidget* modal) {
   if (modal->windowTitle() != "Converting") return false;
-  auto* text = modal->findChild<QLabel*>();
+  auto* text = modal->findChild<QLabel*>("status");
   return text && !text->text().startsWith("0 bytes");
 }
 
@@ -88,7 +88,7 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
   QWidget* main = WidgetOfWindow(hwnd);
   auto press = [&](QWidget* modal) {
     if (!IsProgressBoxWithBytes(modal) || QApplication::focusWidget() == nullptr) return false;
-    text = modal->findChild<QLabel*>()->text();
+    text = modal->findChild<QLabel*>("status")->text();
     ownedByMain = modal->parentWidget() == main;
     mainEnabled = IsWindowEnabled(hwnd);
     const QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(modal);
@@ -114,8 +114,9 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
 
 // Waits the kernel makes: opening an input FIFO that has no writer, an output
 // FIFO that has no reader, and writing into a FIFO whose reader never reads.
-// Esc on the box ends each; the window takes input again, and the directory
-// is as it was.
+// The box names the input and says what it waits for; meanwhile the main
+// window's controls are reported disabled. Esc on the box ends each; the
+// window takes input again, and the directory is as it was.
 TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
   const QString fifo = PathOf("fifo");
   ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
@@ -126,25 +127,35 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
     QString input;
     QString output;
     bool readerThatNeverReads;
+    QString waiting;
   } cases[] = {
-      {"input FIFO, no writer", fifo, PathOf("out"), false},
-      {"output FIFO, no reader", PathOf("in"), fifo, false},
-      {"output FIFO, a reader that never reads", PathOf("in"), fifo, true},
+      {"input FIFO, no writer", fifo, PathOf("out"), false, "Waiting for a program to write to " + fifo},
+      {"output FIFO, no reader", PathOf("in"), fifo, false, "Waiting for a program to read from " + fifo},
+      {"output FIFO, a reader that never reads", PathOf("in"), fifo, true, "Waiting for a program to read from " + fifo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int idleReader = c.readerThatNeverReads ? ::open(fifo.toUtf8().constData(), O_RDONLY | O_NONBLOCK) : -1;
     SetFieldText(ID_INPUT_FILE_NAME, c.input);
     SetFieldText(ID_OUTPUT_FILE_NAME, c.output);
-    auto esc = [](QWidget* box) {
-      if (box->windowTitle() != "Converting") return false;
+    QString file;
+    std::vector<QString> disabledControls;
+    auto esc = [&](QWidget* box) {
+      if (box->windowTitle() != "Converting" || box->findChild<QLabel*>("status")->accessibleName() != c.waiting) {
+        return false;
+      }
+      file = box->findChild<QLabel*>("file")->accessibleName();
+      for (int id : {IDOK, IDCANCEL, ID_ABOUT, ID_INPUT_FILE_NAME, ID_OUTPUT_FILE_NAME}) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(WidgetOfWindow(GetDlgItem(hwnd, id)));
+        if (control && control->state().disabled) disabledControls.push_back(control->text(QAccessible::Name));
+      }
       QTest::keyClick(box, Qt::Key_Escape);
       return true;
     };
     // The box may still be up a moment after Esc: then it says so.
     auto sawStopping = [](QWidget* box) {
       if (box->windowTitle() == "Converting") {
-        EXPECT_EQ(box->findChild<QLabel*>()->text(), QStringLiteral("Stopping\u2026"));
+        EXPECT_EQ(box->findChild<QLabel*>("status")->text(), QStringLiteral("Stopping\u2026"));
       }
       return true;
     };
@@ -152,6 +163,10 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
     ModalDriver driver({esc, sawStopping, Answer(reports, QMessageBox::Ok)});
     Command(IDOK);
     if (idleReader >= 0) ::close(idleReader);
+    EXPECT_EQ(file, "Converting " + c.input);
+    EXPECT_EQ(disabledControls.size(), 5u) << "OK, Cancel, About and both fields";
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(WidgetOfWindow(GetDlgItem(hwnd, IDOK)));
+    EXPECT_FALSE(ok->state().disabled) << "and enabled again afterwards";
     EXPECT_TRUE(reports.empty()) << "no report after a stop";
     EXPECT_TRUE(IsWindowEnabled(hwnd));
     EXPECT_EQ(Read("out"), "old output");
@@ -159,14 +174,43 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
   }
 }
 
+// An output that another program holds locked: the conversion waits to put
+// it in place, the box says so, and once the lock is let go it goes on.
+TEST_F(LongConversionTest, AnOutputLockedByAnotherProgramIsWaitedForAndSaidSo) {
+  Write("in", "line  \n");
+  Write("out", "old output");
+  const int holder = ::open(PathOf("out").toUtf8().constData(), O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+  SetFieldText(ID_INPUT_FILE_NAME, PathOf("in"));
+  SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
+  SetProgressBoxDelay(20);
+  QString waiting;
+  auto release = [&](QWidget* box) {
+    if (box->windowTitle() != "Converting") return false;
+    waiting = box->findChild<QLabel*>("status")->accessibleName();
+    if (!waiting.startsWith("Waiting")) return false;
+    ::close(holder);
+    return true;
+  };
+  std::vector<BoxSeen> reports;
+  CommandWith(IDOK, {release, Answer(reports, QMessageBox::Ok)});
+  EXPECT_EQ(waiting, "Waiting for another program to release " + PathOf("out"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].text, "Total Lines Processed = 1");
+  EXPECT_EQ(Read("out"), "line\r\n");
+}
+
 // The box stays after Stop, saying so, until its owner closes it once the
 // conversion has ended; a second Stop or Esc asks nothing more.
 TEST(ConversionProgressBox, StopShowsStoppingAndAsksOnce) {
   int stops = 0;
-  ConversionProgressBox box(nullptr, [&] { ++stops; });
+  ConversionProgressBox box(nullptr, "in.txt", [&] { ++stops; });
   box.show();
   box.ShowProgress(1000, 4000, 1);
-  auto* label = box.findChild<QLabel*>();
+  auto* label = box.findChild<QLabel*>("status");
   auto* stop = box.findChild<QPushButton*>();
   EXPECT_EQ(label->text(), "1 KB of 4 KB at 1 KB/s");
   stop->click();
@@ -180,15 +224,20 @@ TEST(ConversionProgressBox, StopShowsStoppingAndAsksOnce) {
   EXPECT_EQ(label->text(), QStringLiteral("Stopping\u2026")) << "progress no longer shows";
 }
 
-// A screen reader speaks the label whenever its name changes: the text
-// changes at every update, the name at most once a second. The bar carries
-// the share done.
-TEST(ConversionProgressBox, TheLabelsNameChangesAtMostOnceASecond) {
-  ConversionProgressBox box(nullptr, [] {});
-  auto* label = box.findChild<QLabel*>();
+// A screen reader speaks the status line whenever its name changes: the text
+// changes at every update, the name at most once a second; a wait and a stop
+// are said at once. The bar carries the share done; the file's line names the
+// whole input, however long.
+TEST(ConversionProgressBox, TheStatusIsSaidAtMostOnceASecondAndAWaitAtOnce) {
+  const QString longName = "/a/long/folder/" + QString(100, u'n') + ".txt";
+  ConversionProgressBox box(nullptr, longName, [] {});
+  auto* label = box.findChild<QLabel*>("status");
   QAccessibleInterface* name = QAccessible::queryAccessibleInterface(label);
   QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(box.findChild<QProgressBar*>());
-  ASSERT_TRUE(name && bar && bar->valueInterface());
+  QAccessibleInterface* file = QAccessible::queryAccessibleInterface(box.findChild<QLabel*>("file"));
+  ASSERT_TRUE(name && bar && bar->valueInterface() && file);
+  EXPECT_EQ(file->text(QAccessible::Name), "Converting " + longName);
+  EXPECT_TRUE(box.findChild<QLabel*>("file")->text().contains(u'\u2026')) << "shown shortened";
   box.ShowProgress(1000, 4000, 1);
   const QString first = name->text(QAccessible::Name);
   box.ShowProgress(2000, 4000, 1);
@@ -196,6 +245,8 @@ TEST(ConversionProgressBox, TheLabelsNameChangesAtMostOnceASecond) {
   EXPECT_EQ(name->text(QAccessible::Name), first) << "not again within the second";
   EXPECT_GT(bar->valueInterface()->currentValue().toDouble(), 0);
   EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 1000);
+  box.ShowWaiting("Waiting for a program to write to in.fifo");
+  EXPECT_EQ(name->text(QAccessible::Name), "Waiting for a program to write to in.fifo") << "a wait is said at once";
   box.ShowStopping();
   EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Stopping\u2026")) << "a stop is said at once";
 }

@@ -4,6 +4,7 @@
 #include "windows/edit_control.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -216,6 +217,57 @@ TEST_F(EditControlTest, ADroppedFileGivesItsPath) {
     QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field, &drop);
     EXPECT_EQ(Text(ScrollingFieldId), c.expected);
+  }
+}
+
+// A name whose bytes are not UTF-8 (Latin-1 here) is dropped, or set, by its
+// bytes: the field shows a replacement mark and gives back the very bytes
+// until its text is edited; then it gives the text it shows, in UTF-8.
+TEST_F(EditControlTest, ANameInAnotherEncodingKeepsItsBytes) {
+  const HWND field = GetDlgItem(hDlg, ScrollingFieldId);
+  QMimeData data;
+  data.setData(QStringLiteral("text/uri-list"), "# from a file manager\r\nfile:///tmp/caf%E9.txt\r\nfile:///tmp/x\r\n");
+  const QPoint inside = Field(ScrollingFieldId)->rect().center();
+  QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Field(ScrollingFieldId), &enter);
+  QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Field(ScrollingFieldId), &drop);
+  EXPECT_EQ(Text(ScrollingFieldId), "/tmp/caf\xe9.txt");
+  EXPECT_EQ(Field(ScrollingFieldId)->text(), QStringLiteral("/tmp/caf\uFFFD.txt"));
+  EXPECT_EQ(GetWindowTextLength(field), 13);
+
+  SetWindowText(field, "/tmp/na\xefve");
+  EXPECT_EQ(Text(ScrollingFieldId), "/tmp/na\xefve");
+  Field(ScrollingFieldId)->end(false);
+  Type(ScrollingFieldId, QStringLiteral("2"));
+  EXPECT_EQ(Text(ScrollingFieldId), "/tmp/na\xef\xbf\xbdve2") << "edited: the text as shown";
+}
+
+// Pasted or dropped text is taken up to its first line end (CR, LF or CR LF),
+// where it goes: at the cursor, in place of a selection.
+TEST_F(EditControlTest, APasteTakesItsFirstLine) {
+  struct Case {
+    QString before;
+    int selectFrom, selectLength;
+    QString pasted;
+    const char* after;
+  } cases[] = {
+      {"", 0, 0, "out.txt\n", "out.txt"},
+      {"", 0, 0, "first\r\nsecond\r\n", "first"},
+      {"", 0, 0, "first\rsecond", "first"},
+      {"abcd", 2, 0, "X\nY", "abXcd"},
+      {"abcd", 1, 2, "XY\r\nZ", "aXYd"},
+      {"abcd", 4, 0, "\nnext", "abcd"},
+  };
+  QLineEdit* field = Field(ScrollingFieldId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted.toStdString());
+    SetWindowText(GetDlgItem(hDlg, ScrollingFieldId), c.before.toUtf8().constData());
+    field->setSelection(c.selectFrom, c.selectLength);
+    if (c.selectLength == 0) field->setCursorPosition(c.selectFrom);
+    QApplication::clipboard()->setText(c.pasted);
+    field->paste();
+    EXPECT_EQ(Text(ScrollingFieldId), c.after);
   }
 }
 

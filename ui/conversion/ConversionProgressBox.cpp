@@ -21,24 +21,40 @@ QString ByteCountText(std::uint64_t bytes) {
   return QStringLiteral("%1 GB").arg(value / 1e9, 0, 'f', 2);
 }
 
+// Room for a wait with a name of some length; a longer one shows its start
+// and its end.
+int ConversionProgressBox::TextWidth() const {
+  return fontMetrics().horizontalAdvance(QStringLiteral("Waiting for another program to release a-file-name.txt"));
+}
+
 // Not modal to Qt: a window blocked by a modal box never hears of its Close
 // button, and the owner, disabled meanwhile, must hear of it to stop the
 // conversion and then close. The owner hands its activation on to the box.
-ConversionProgressBox::ConversionProgressBox(QWidget* owner, std::function<void()> onStop)
+ConversionProgressBox::ConversionProgressBox(QWidget* owner, const QString& fileName, std::function<void()> onStop)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      file_(new QLabel(this)),
       text_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       stop_(new QPushButton(QStringLiteral("Stop"), this)),
       onStop_(std::move(onStop)) {
   setWindowTitle(QStringLiteral("Converting"));
+  const int width = TextWidth();
+  // A long name shows its start and its end; a screen reader hears it whole,
+  // and so the status line.
+  file_->setObjectName(QStringLiteral("file"));
+  file_->setTextFormat(Qt::PlainText);
+  file_->setText(fontMetrics().elidedText(QStringLiteral("Converting ") + fileName, Qt::ElideMiddle, width));
+  file_->setAccessibleName(QStringLiteral("Converting ") + fileName);
+  text_->setObjectName(QStringLiteral("status"));
   text_->setTextFormat(Qt::PlainText);
-  text_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9999.99 GB of 9999.99 GB at 9999.9 MB/s")));
+  text_->setFixedWidth(width);
   bar_->setTextVisible(false);
   bar_->setRange(0, kBarSteps);
   bar_->setAccessibleName(QStringLiteral("Progress"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(file_);
   layout->addWidget(text_);
   layout->addWidget(bar_);
   layout->addWidget(stop_, 0, Qt::AlignHCenter);
@@ -60,13 +76,24 @@ void ConversionProgressBox::ShowStopping() {
 }
 
 // The label's text changes four times a second; its accessible name, which a
-// screen reader speaks whenever it changes, follows at most once a second.
+// screen reader speaks whenever it changes, follows at most once a second, and
+// only with a text it has not just said.
 void ConversionProgressBox::SetText(const QString& text, bool announceNow) {
-  text_->setText(text);
+  text_->setText(fontMetrics().elidedText(text, Qt::ElideMiddle, TextWidth()));
+  if (text == named_) return;
   if (announceNow || !sinceNamed_.isValid() || sinceNamed_.elapsed() >= kAccessibleNameIntervalMs) {
     text_->setAccessibleName(text);
+    named_ = text;
     sinceNamed_.start();
   }
+}
+
+// A wait is news: it is said at once, and then not again while it lasts. The
+// bar only shows that the conversion is alive.
+void ConversionProgressBox::ShowWaiting(const QString& what) {
+  if (stopping_) return;
+  SetText(what, true);
+  bar_->setRange(0, 0);
 }
 
 // A box of a fixed size with a caption and a Close button: no resize

@@ -1,10 +1,12 @@
 #pragma once
-// The small box that a long conversion shows: how many bytes are done of how
-// many (when the input's size is known), the rate, and a Stop button. Stop,
-// Esc and the box's Close button all ask the conversion to stop; the box then
-// shows "Stopping…" and stays until the conversion has really ended, which
-// its owner tells by closing it. Screen readers find the share done on the
-// bar, and hear the label's text at most once a second.
+// The small box that a long conversion shows: the file it converts; how many
+// bytes are done of how many (when the input's size is known) and the rate,
+// or what it waits for; and a Stop button. Stop, Esc and the box's Close
+// button all ask the conversion to stop; the box then shows "Stopping…" and
+// stays until the conversion has really ended, which its owner tells by
+// closing it. Screen readers find the share done on the bar, and hear the
+// status line when it says something new: a changed count at most once a
+// second, a wait or a stop at once, the same text never twice.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -18,11 +20,14 @@ class QPushButton;
 
 class ConversionProgressBox : public QDialog {
  public:
-  // `onStop` runs once, at the first Stop, Esc or Close.
-  ConversionProgressBox(QWidget* owner, std::function<void()> onStop);
+  // `fileName`: the input, as people read it. `onStop` runs once, at the
+  // first Stop, Esc or Close.
+  ConversionProgressBox(QWidget* owner, const QString& fileName, std::function<void()> onStop);
 
   // Shows `done` bytes of `size` (-1: unknown) after `seconds` of work.
   void ShowProgress(std::uint64_t done, std::int64_t size, double seconds);
+  // Shows what the conversion waits for, in place of the byte counts.
+  void ShowWaiting(const QString& what);
   // Shows that the conversion is stopping; Stop can no longer be pressed.
   void ShowStopping();
   bool Stopping() const { return stopping_; }
@@ -37,13 +42,16 @@ class ConversionProgressBox : public QDialog {
 
  private:
   void SetText(const QString& text, bool announceNow);
+  int TextWidth() const;
 
+  QLabel* file_;
   QLabel* text_;
   QProgressBar* bar_;
   QPushButton* stop_;
   std::function<void()> onStop_;
   bool stopping_ = false;
   QElapsedTimer sinceNamed_;
+  QString named_;
 };
 
 // "512 bytes", "12.3 MB", "1.25 GB": a byte count for people (1 MB = 1,000,000 bytes).

@@ -1,6 +1,7 @@
 #include "conversion/WatchedConversion.h"
 
 #include "conversion/ConversionProgressBox.h"
+#include "conversion/ConversionWait.h"
 #include "windows/control_classes.h"
 
 #include <QApplication>
@@ -67,8 +68,9 @@ class CloseRequestWatch : public QObject {
 // the progress box. Stop in the box or a close request for the owner asks the
 // conversion to stop; the box then says so and stays until the conversion has
 // ended. True when the owner was asked to close meanwhile.
-[[nodiscard]] bool WatchUntilFinished(HWND owner, ConversionProgress& progress, const std::atomic<bool>& finished,
-                                      QEventLoop& loop) {
+[[nodiscard]] bool WatchUntilFinished(HWND owner, const WatchedFiles& files, ConversionProgress& progress,
+                                      const std::atomic<bool>& finished, QEventLoop& loop) {
+  ConversionWait wait(files.input, files.output);
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<ConversionProgressBox> box;
@@ -82,11 +84,17 @@ class CloseRequestWatch : public QObject {
   auto update = [&] {
     if (finished.load()) return;
     if (!box) {
-      box = std::make_unique<ConversionProgressBox>(WidgetOfWindow(owner), [&] { progress.RequestStop(); });
+      box = std::make_unique<ConversionProgressBox>(WidgetOfWindow(owner), ShownFileName(files.input),
+                                                    [&] { progress.RequestStop(); });
       if (progress.StopRequested()) box->ShowStopping();
       box->show();
     }
-    box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
+    const QString waiting = wait.Describe(progress.BytesRead(), progress.InputSize());
+    if (!waiting.isEmpty()) {
+      box->ShowWaiting(waiting);
+    } else {
+      box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
+    }
   };
   QObject::connect(&tick, &QTimer::timeout, update);
   QTimer::singleShot(progressBoxDelayMs.load(), &tick, [&] {
@@ -106,7 +114,7 @@ class CloseRequestWatch : public QObject {
 
 void SetProgressBoxDelay(int milliseconds) { progressBoxDelayMs.store(milliseconds); }
 
-std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job) {
+std::int32_t RunWatchedConversion(HWND owner, const WatchedFiles& files, const WatchedJob& job) {
   ConversionProgress progress;
   ConversionOptions options;
   options.progress = &progress;
@@ -126,7 +134,7 @@ std::int32_t RunWatchedConversion(HWND owner, const WatchedJob& job) {
   bool closeRequested = false;
   {
     OwnerBusy busy(owner);
-    closeRequested = WatchUntilFinished(owner, progress, finished, loop);
+    closeRequested = WatchUntilFinished(owner, files, progress, finished, loop);
   }
   worker.join();
   if (!closeRequested) return result;

@@ -1,0 +1,44 @@
+#pragma once
+// What a conversion that makes no headway waits for, told from outside it: a
+// FIFO as input waits for a program to write, a FIFO as output for a program
+// to read, and an output that another program holds locked for it to let go.
+// The conversion itself is only watched: the files are looked at, never read
+// or written, so no program at their other ends notices.
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+
+class ConversionWait {
+ public:
+  ConversionWait(std::string input, std::string output);
+
+  // The wait to show, as a sentence naming the file ("Waiting for a program
+  // to write to in.fifo"), or an empty string when the conversion is moving
+  // or nothing it could wait for is in sight. Called at every update with the
+  // bytes read so far and the input's size (-1: not known).
+  QString Describe(std::uint64_t bytesRead, std::int64_t inputSize);
+
+  // How long no byte may come before a conversion that has begun counts as
+  // waiting.
+  static constexpr int kStalledAfterMs = 1000;
+
+ private:
+  bool Stalled(std::uint64_t bytesRead);
+  bool OutputHeldByAnother();
+
+  std::string input_;
+  std::string output_;
+  bool inputIsFifo_;
+  bool outputIsFifo_;
+  std::uint64_t lastBytesRead_ = 0;
+  QElapsedTimer sinceLastByte_;
+  struct timespec lastOutputChange_ {};
+};
+
+// The name of `path` as people read it: its bytes in the file system's
+// encoding, with a replacement mark where they are not text.
+QString ShownFileName(const std::string& path);
