@@ -48,27 +48,26 @@ class CompressRewriteLoop {
     const Bytes lfs = Vector::Broadcast('\n');
     const char* const end = in + size;
     std::uint64_t cr_before = 0;  // the byte before the chunk is a CR
-    std::int64_t line_ends = 0;
-    std::int64_t paired = 0;
+    // Line ends in the low half, LFs dropped from CR LF pairs in the high
+    // half: one register for both (a block holds less than 2^32 bytes).
+    std::uint64_t tally = 0;
     BlankRunEnd known;
     Bytes bytes = Vector::Load(in);
     Chunk chunk = Classify(bytes, blank_table);
-    for (std::size_t at = 0; at < size; at += 64) {
-      const Bytes next_bytes = Vector::Load(in + at + 64);
+    for (const char* at = in; at < end; at += 64) {
+      const Bytes next_bytes = Vector::Load(at + 64);
       const Chunk next = Classify(next_bytes, blank_table);
       const std::uint64_t paired_lf = chunk.lf & ((chunk.cr << 1) | cr_before);
       const std::uint64_t ends = chunk.cr | (chunk.lf & ~paired_lf);
-      line_ends += __builtin_popcountll(ends);
-      paired += __builtin_popcountll(paired_lf);
+      tally += static_cast<std::uint64_t>(__builtin_popcountll(ends)) |
+               static_cast<std::uint64_t>(__builtin_popcountll(paired_lf)) << 32;
+      // Every line end a CR LF pair within the chunk: no CR at its end, and
+      // each LF just after a CR.
+      const bool all_paired = (((chunk.cr << 1) ^ chunk.lf) | (chunk.cr >> 63)) == 0;
       cr_before = chunk.cr >> 63;
-      // The last chunk is followed by spaces: its blanks wait for the next block.
-      const bool end_follows = at + 64 >= size || LineEndFollows(next, in + at + 64, end, known);
-      const std::uint64_t dropped = chunk.blank == 0 ? 0 : TrailingBlanks(chunk, end_follows);
-      // Line ends that are not a CR LF pair within the chunk: a lone CR or LF,
-      // or a pair split between two chunks.
-      const std::uint64_t unpaired = (chunk.cr & ~(chunk.lf >> 1)) | (chunk.lf & ~(chunk.cr << 1));
-      if (unpaired == 0) {
-        Vector::Store(out, dropped == 0 ? bytes : Vector::Compress(~dropped, bytes));
+      const std::uint64_t dropped = TrailingBlanks(chunk, LineEndFollows(next, at + 64, end, known));
+      if (all_paired) {
+        Vector::Store(out, Vector::Compress(~dropped, bytes));
         out += 64 - __builtin_popcountll(dropped);
       } else {
         const std::uint64_t kept = ~(dropped | paired_lf);
@@ -79,8 +78,9 @@ class CompressRewriteLoop {
       bytes = next_bytes;
       chunk = next;
     }
+    const auto line_ends = static_cast<std::int64_t>(tally & 0xFFFFFFFF);
     counts.line_ends += line_ends;
-    counts.lone_ends += line_ends - paired;
+    counts.lone_ends += line_ends - static_cast<std::int64_t>(tally >> 32);
     return out;
   }
 
@@ -124,19 +124,21 @@ class CompressRewriteLoop {
             Vector::Equal(Vector::Lookup(bytes, blank_table), bytes)};
   }
 
-  // The blanks of the chunk whose run ends at a line end; the run that
-  // reaches the last byte when `end_follows`.
+  // The blanks of the chunk whose run ends at a line end, and the run that
+  // reaches the last byte when `end_follows`. No branch: whether a run is
+  // dropped was a missed prediction on about every fifth chunk of source
+  // text, and those cost more than all the rest of the loop.
   static std::uint64_t TrailingBlanks(const Chunk& chunk, bool end_follows) {
     const std::uint64_t blank = chunk.blank;
     const std::uint64_t starts = blank & ~(blank << 1);
     const std::uint64_t after = (blank + starts) & ~blank;  // one bit a run, but the run reaching bit 63
-    const std::uint64_t before_end = Vector::Extract(chunk.cr | chunk.lf, after);
+    // One bit a run, lowest run first: the byte after it ends a line. The run
+    // reaching bit 63, if any, is the last one: its bit is `end_follows`
+    // (without such a run that bit lies past the runs and is ignored).
+    const std::uint64_t before_end = Vector::Extract(chunk.cr | chunk.lf, after) |
+                                     (std::uint64_t{end_follows} << __builtin_popcountll(after));
     const std::uint64_t drop_starts = Vector::Deposit(before_end, starts);
-    std::uint64_t dropped = blank & ~(blank + drop_starts);
-    if (end_follows && (blank >> 63) != 0) {
-      dropped |= ~std::uint64_t{0} << (63 - __builtin_clzll(starts));  // the last run starts at the highest start
-    }
-    return dropped;
+    return blank & ~(blank + drop_starts);  // the carry runs through each dropped run, out of the top one
   }
 
   // Whether blanks that reach the end of the chunk at `next_chunk` - 64 are
@@ -150,6 +152,8 @@ class CompressRewriteLoop {
   static bool LineEndFollows(const Chunk& next, const char* next_chunk, const char* end, BlankRunEnd& known) {
     const std::uint64_t content = ~next.blank;
     if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
+    // A chunk of nothing but blanks; past the block's end there are only
+    // blanks too, and the end counts as a line end.
     if (known.run_end <= next_chunk) {
       known.run_end = SkipBlanks(next_chunk, end);
       known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';
