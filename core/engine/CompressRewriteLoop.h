@@ -41,22 +41,72 @@ class CompressRewriteLoop {
   // CR. Reads up to 128 bytes past the end, which must be spaces; writes up to
   // 64 bytes past what it returns.
   static char* Run(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts) {
-    const Bytes blank_table = Vector::Load(reinterpret_cast<const char*>(kBlankTable.at));
-    const Bytes spread_low = Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at));
-    const Bytes spread_high = Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at));
-    const Bytes crs = Vector::Broadcast('\r');
-    const Bytes lfs = Vector::Broadcast('\n');
+    const Tables tables = {Vector::Load(reinterpret_cast<const char*>(kBlankTable.at)),
+                           Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at)),
+                           Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at)), Vector::Broadcast('\r'),
+                           Vector::Broadcast('\n')};
     const char* const end = in + size;
+    State state;
+    state.bytes = Vector::Load(in);
+    state.chunk = Classify(state.bytes, tables.blank);
+    // Each stretch takes the loop that suited the one before: text mostly
+    // in CR LF pairs branches to a single compress for chunks without a lone
+    // line end; other text spreads every chunk, with no branch to miss.
+    bool mostly_paired = false;
+    for (const char* stretch = in; stretch < end; stretch += kStretch) {
+      const char* const stretch_end = end - stretch > kStretch ? stretch + kStretch : end;
+      const std::uint64_t before = state.tally;
+      out = mostly_paired ? Convert<true>(stretch, stretch_end, end, out, tables, state)
+                          : Convert<false>(stretch, stretch_end, end, out, tables, state);
+      const std::uint64_t added = state.tally - before;
+      mostly_paired = (added >> 32) * 2 > (added & 0xFFFFFFFF);
+    }
+    const auto line_ends = static_cast<std::int64_t>(state.tally & 0xFFFFFFFF);
+    counts.line_ends += line_ends;
+    counts.lone_ends += line_ends - static_cast<std::int64_t>(state.tally >> 32);
+    return out;
+  }
+
+ private:
+  static constexpr std::ptrdiff_t kStretch = 16 << 10;
+
+  struct Chunk {
+    std::uint64_t cr, lf, blank;
+  };
+
+  struct Tables {
+    Bytes blank, spread_low, spread_high, crs, lfs;
+  };
+
+  struct BlankRunEnd {
+    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
+    bool ends_line = false;         // that byte is a line end, or the input ended
+  };
+
+  // What goes from one chunk to the next, and from stretch to stretch.
+  struct State {
+    Bytes bytes;                  // the chunk's bytes,
+    Chunk chunk;                  // classified
     std::uint64_t cr_before = 0;  // the byte before the chunk is a CR
     // Line ends in the low half, LFs dropped from CR LF pairs in the high
     // half: one register for both (a block holds less than 2^32 bytes).
     std::uint64_t tally = 0;
     BlankRunEnd known;
-    Bytes bytes = Vector::Load(in);
-    Chunk chunk = Classify(bytes, blank_table);
-    for (const char* at = in; at < end; at += 64) {
+  };
+
+  // The chunks from `at` to `stop`. The state is copied into locals and back:
+  // the stores through `out` could alias it, which would keep it in memory.
+  template <bool kBranchOnPairs>
+  [[gnu::always_inline]] static inline char* Convert(const char* at, const char* stop, const char* end, char* out,
+                                                     const Tables& tables, State& state) {
+    Bytes bytes = state.bytes;
+    Chunk chunk = state.chunk;
+    std::uint64_t cr_before = state.cr_before;
+    std::uint64_t tally = state.tally;
+    BlankRunEnd known = state.known;
+    for (; at < stop; at += 64) {
       const Bytes next_bytes = Vector::Load(at + 64);
-      const Chunk next = Classify(next_bytes, blank_table);
+      const Chunk next = Classify(next_bytes, tables.blank);
       const std::uint64_t paired_lf = chunk.lf & ((chunk.cr << 1) | cr_before);
       const std::uint64_t ends = chunk.cr | (chunk.lf & ~paired_lf);
       tally += static_cast<std::uint64_t>(__builtin_popcountll(ends)) |
@@ -66,28 +116,24 @@ class CompressRewriteLoop {
       const bool all_paired = (((chunk.cr << 1) ^ chunk.lf) | (chunk.cr >> 63)) == 0;
       cr_before = chunk.cr >> 63;
       const std::uint64_t dropped = TrailingBlanks(chunk, LineEndFollows(next, at + 64, end, known));
-      if (all_paired) {
+      if (kBranchOnPairs && all_paired) {
         Vector::Store(out, Vector::Compress(~dropped, bytes));
         out += 64 - __builtin_popcountll(dropped);
       } else {
+        // Every CR ends a line (the LF of a pair is the byte dropped).
         const std::uint64_t kept = ~(dropped | paired_lf);
-        const Bytes ends_as_lf = Vector::Blend(bytes, ends, lfs);
-        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_low, ends_as_lf), ends, kept);
-        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_high, ends_as_lf), ends >> 32, kept >> 32);
+        const Bytes ends_as_lf = Vector::Blend(bytes, chunk.cr, tables.lfs);
+        out = Spread(out, Vector::Permute(tables.crs, kOddSlots, tables.spread_low, ends_as_lf), ends, kept);
+        out = Spread(out, Vector::Permute(tables.crs, kOddSlots, tables.spread_high, ends_as_lf), ends >> 32,
+                     kept >> 32);
       }
       bytes = next_bytes;
       chunk = next;
     }
-    const auto line_ends = static_cast<std::int64_t>(tally & 0xFFFFFFFF);
-    counts.line_ends += line_ends;
-    counts.lone_ends += line_ends - static_cast<std::int64_t>(tally >> 32);
+    state = {bytes, chunk, cr_before, tally, known};
     return out;
   }
 
- private:
-  struct Chunk {
-    std::uint64_t cr, lf, blank;
-  };
 
   struct Table {
     std::uint8_t at[64];
@@ -145,10 +191,6 @@ class CompressRewriteLoop {
   // trailing: the next chunk's first byte that is no blank decides; where the
   // next chunk is all blanks, the first such byte further on, found once for
   // the whole run (`known` remembers it, so a run of any length is scanned once).
-  struct BlankRunEnd {
-    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
-    bool ends_line = false;         // that byte is a line end, or the input ended
-  };
   static bool LineEndFollows(const Chunk& next, const char* next_chunk, const char* end, BlankRunEnd& known) {
     const std::uint64_t content = ~next.blank;
     if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
