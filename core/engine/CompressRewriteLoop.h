@@ -12,15 +12,15 @@
 // - the LF of each CR LF pair is dropped instead of the CR, so the only thing
 //   a chunk needs from the one before is whether its last byte was a CR;
 //   every line end left (a CR, a lone LF) becomes CR LF;
-// - trailing blanks, without a loop over runs: the bit after each blank run is
-//   found with an add (its carry runs through the run), `pext` keeps one bit a
-//   run telling whether a line end follows it, `pdep` puts that bit back at
-//   the run's start, and a second add clears exactly the runs to drop. Only
-//   the run that reaches the chunk's last byte waits for the next chunk's
-//   first non-blank (chunks are classified one ahead);
-// - output: a chunk with nothing to change is stored as it is; one whose line
-//   ends are all CR LF pairs within it is compressed once (dropping blanks);
-//   any other is spread, 32 bytes at a time, into [CR b0 CR b1 ...] with each
+// - trailing blanks, without a loop over runs or a branch: `pext` keeps, for
+//   the last byte of each blank run, whether a line end follows it, `pdep`
+//   puts that bit back at the run's start, and an add clears exactly the runs
+//   to drop (its carry runs through each). Only the run that reaches the
+//   chunk's last byte waits for the next chunk's first non-blank (chunks are
+//   classified one ahead);
+// - output: in text mostly in CR LF pairs, a chunk whose line ends are all
+//   pairs within it is compressed once (dropping blanks); any other chunk, and
+//   every chunk of other text (no branch to miss), is spread, 32 bytes at a time, into [CR b0 CR b1 ...] with each
 //   line end turned into LF, and compressed keeping the CR before each line
 //   end and each kept byte: two compresses per 64 bytes.
 
@@ -171,19 +171,17 @@ class CompressRewriteLoop {
   }
 
   // The blanks of the chunk whose run ends at a line end, and the run that
-  // reaches the last byte when `end_follows`. No branch: whether a run is
-  // dropped was a missed prediction on about every fifth chunk of source
-  // text, and those cost more than all the rest of the loop.
+  // reaches the last byte when `end_follows`. Without a branch: whether the
+  // run at the chunk's end is dropped was a missed prediction on about every
+  // fifth chunk of source text (docs/performance.md).
   static std::uint64_t TrailingBlanks(const Chunk& chunk, bool end_follows) {
     const std::uint64_t blank = chunk.blank;
     const std::uint64_t starts = blank & ~(blank << 1);
-    const std::uint64_t after = (blank + starts) & ~blank;  // one bit a run, but the run reaching bit 63
-    // One bit a run, lowest run first: the byte after it ends a line. The run
-    // reaching bit 63, if any, is the last one: its bit is `end_follows`
-    // (without such a run that bit lies past the runs and is ignored).
-    const std::uint64_t before_end = Vector::Extract(chunk.cr | chunk.lf, after) |
-                                     (std::uint64_t{end_follows} << __builtin_popcountll(after));
-    const std::uint64_t drop_starts = Vector::Deposit(before_end, starts);
+    const std::uint64_t last = blank & ~(blank >> 1);  // each run's last byte
+    // What follows each byte: a line end (the byte after the chunk's last
+    // one: `end_follows`). `pext` keeps one bit a run, lowest run first.
+    const std::uint64_t end_next = ((chunk.cr | chunk.lf) >> 1) | (std::uint64_t{end_follows} << 63);
+    const std::uint64_t drop_starts = Vector::Deposit(Vector::Extract(end_next, last), starts);
     return blank & ~(blank + drop_starts);  // the carry runs through each dropped run, out of the top one
   }
 
