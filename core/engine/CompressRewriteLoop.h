@@ -20,9 +20,10 @@
 //   classified one ahead);
 // - output: in text mostly in CR LF pairs, a chunk whose line ends are all
 //   pairs within it is compressed once (dropping blanks); any other chunk, and
-//   every chunk of other text (no branch to miss), is spread, 32 bytes at a time, into [CR b0 CR b1 ...] with each
-//   line end turned into LF, and compressed keeping the CR before each line
-//   end and each kept byte: two compresses per 64 bytes.
+//   every chunk of other text (no branch to miss), is spread, 32 bytes at a
+//   time, into [CR b0 CR b1 ...] with each line end turned into LF, and
+//   compressed keeping the CR before each line end and each kept byte: two
+//   compresses per 64 bytes.
 
 #include <cstddef>
 #include <cstdint>
