@@ -214,7 +214,8 @@ void LineEndConverter::UseKernel(LoopKernel kernel, Algorithm algorithm) {
 bool LineEndConverter::ConvertBlockChosen(const char* begin, const char* end, ByteSink& out) {
   const KernelLoops& loops = LoopsOf(kernel_);
   last_block_rewritten_ = loops.rewrite != nullptr && LoopFor(begin, end) == BlockLoop::kRewrite;
-  return last_block_rewritten_ ? RewriteBlock(begin, end, out, loops.rewrite) : (this->*loops.line_loop)(begin, end, out);
+  if (last_block_rewritten_) return RewriteBlock(begin, end, out, loops.rewrite);
+  return (this->*loops.line_loop)(begin, end, out);
 }
 
 namespace {

@@ -81,7 +81,8 @@ class LineEndConverter {
   using RewriteFunction = char* (*)(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts);
 #if defined(__x86_64__)
   bool ConvertLinesSse2(const char* begin, const char* end, ByteSink& out);
-  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end,
+                                                                       ByteSink& out);
 #endif
   // Each kernel's loops: its line loop, and its rewrite of whole blocks (none
   // without AVX2).
