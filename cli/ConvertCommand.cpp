@@ -12,6 +12,7 @@
 #include "FailureReport.h"
 #include "NameList.h"
 #include "TwoNameForm.h"
+#include "engine/LoopKernel.h"
 #include "system/InterruptCleanup.h"
 
 namespace {
@@ -47,7 +48,9 @@ constexpr const char kUsage[] =
     "      --            end of options: every later argument is a name, even\n"
     "                    one that begins with \"-\"\n"
     "      --help        show this text\n"
-    "      --version     show the version\n"
+    "      --version     show the version and the loop that converts on this\n"
+    "                    processor (VESPREL_LOOP=avx512|avx2|sse2|portable\n"
+    "                    forces one)\n"
     "Exit status: 0 done; 1 input not opened, 2 output not created, 3 read error,\n"
     "4 write error (with -i: the highest met, after all files were done);\n"
     "--check: 0 nothing would change, 1 some file would, 2 a file could not be\n"
@@ -89,11 +92,14 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     case CommandLine::Mode::kVersion:
-      std::puts("vesprel-convert " VESPREL_VERSION);
-      return 0;
+      std::printf("vesprel-convert " VESPREL_VERSION "\nloop: %s\n", LoopKernelName(ResolvedLoopKernel().kernel));
+      return ResolvedLoopKernel().refused ? kExitUsage : 0;
     default:
       break;
   }
+  // A loop forced by VESPREL_LOOP that cannot run here (said on standard
+  // error) converts nothing rather than something else than was asked.
+  if (ResolvedLoopKernel().refused) return kExitUsage;
   // An interrupt removes a temporary file that has a name and never cuts
   // an output's replacement in two.
   InstallInterruptCleanup();

@@ -6,7 +6,7 @@
 #include "conversion/WatchedConversion.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 #include "output/FileConversion.h"
 #include "windows/accessibility.h"
 

@@ -16,14 +16,6 @@
 #include "engine/LineEndMask.h"
 #include "engine/PieceRewrite.h"
 
-// The processor's bits and the system's saving of the 512-bit registers:
-// the compiler's run-time check looks at both. (AVX-512 comes with AVX2.)
-bool ProcessorHasAvx512Vbmi2() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && ProcessorHasAvx2();
-}
-
 namespace {
 
 // One block that takes each of the loop's paths: chunks to copy as they are
@@ -44,12 +36,13 @@ std::string SampleBlock() {
   return sample;
 }
 
-// The loop, tried once on the sample, gives what the rewrite of whole pieces
-// gives. The loop's arithmetic is tested on every processor through a plain
-// C++ stand-in of its vector operations; this checks the instructions
-// themselves wherever it is about to run, and leaves the loop unused should
-// they ever disagree.
-bool AgreesWithThePieceRewrite() {
+}  // namespace
+
+// The loop's arithmetic is tested on every processor through a plain C++
+// stand-in of its vector operations; this checks the instructions themselves
+// wherever they are about to run, so that the loop is left unused should they
+// ever disagree.
+bool CompressRewritePassesSelfTest() {
   std::string in = SampleBlock();
   const std::size_t size = in.size();
   in.append(128, ' ');
@@ -61,13 +54,6 @@ bool AgreesWithThePieceRewrite() {
   const std::string their_output(theirs.data(), static_cast<std::size_t>(their_end - theirs.data()));
   return our_output == their_output && our_counts.line_ends == their_counts.line_ends &&
          our_counts.lone_ends == their_counts.lone_ends;
-}
-
-}  // namespace
-
-bool CanRewriteByCompress() {
-  static const bool can = ProcessorHasAvx512Vbmi2() && AgreesWithThePieceRewrite();
-  return can;
 }
 
 // Everything from here to the end is built for AVX-512 VBMI2 and BMI2, the

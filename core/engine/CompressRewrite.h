@@ -12,13 +12,13 @@
 #include "engine/PieceRewrite.h"
 
 #if defined(__x86_64__)
-// True when the processor and the system give the instructions the loop uses.
-bool ProcessorHasAvx512Vbmi2();
-// True when they do and the loop, tried once on a sample block, gives what
-// RewritePieces gives: the converter uses it only then.
-bool CanRewriteByCompress();
+// True when the loop, tried on a sample block, gives what RewritePieces gives.
+// Call only where ProcessorRuns(LoopKernel::kAvx512): the kernel's choice
+// (LoopKernel.h) calls it once, before the loop is first used.
+bool CompressRewritePassesSelfTest();
 
 // Converts the `size` (> 0) bytes at `in` into `out` and returns the end of
-// what it wrote, as RewritePieces does. Call only where CanRewriteByCompress().
+// what it wrote, as RewritePieces does. Call only where
+// ProcessorRuns(LoopKernel::kAvx512).
 char* RewriteByCompress(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts);
 #endif

@@ -12,17 +12,18 @@
 // - the LF of each CR LF pair is dropped instead of the CR, so the only thing
 //   a chunk needs from the one before is whether its last byte was a CR;
 //   every line end left (a CR, a lone LF) becomes CR LF;
-// - trailing blanks, without a loop over runs: the bit after each blank run is
-//   found with an add (its carry runs through the run), `pext` keeps one bit a
-//   run telling whether a line end follows it, `pdep` puts that bit back at
-//   the run's start, and a second add clears exactly the runs to drop. Only
-//   the run that reaches the chunk's last byte waits for the next chunk's
-//   first non-blank (chunks are classified one ahead);
-// - output: a chunk with nothing to change is stored as it is; one whose line
-//   ends are all CR LF pairs within it is compressed once (dropping blanks);
-//   any other is spread, 32 bytes at a time, into [CR b0 CR b1 ...] with each
-//   line end turned into LF, and compressed keeping the CR before each line
-//   end and each kept byte: two compresses per 64 bytes.
+// - trailing blanks, without a loop over runs or a branch: `pext` keeps, for
+//   the last byte of each blank run, whether a line end follows it, `pdep`
+//   puts that bit back at the run's start, and an add clears exactly the runs
+//   to drop (its carry runs through each). Only the run that reaches the
+//   chunk's last byte waits for the next chunk's first non-blank (chunks are
+//   classified one ahead);
+// - output: in text mostly in CR LF pairs, a chunk whose line ends are all
+//   pairs within it is compressed once (dropping blanks); any other chunk, and
+//   every chunk of other text (no branch to miss), is spread, 32 bytes at a
+//   time, into [CR b0 CR b1 ...] with each line end turned into LF, and
+//   compressed keeping the CR before each line end and each kept byte: two
+//   compresses per 64 bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,53 +42,99 @@ class CompressRewriteLoop {
   // CR. Reads up to 128 bytes past the end, which must be spaces; writes up to
   // 64 bytes past what it returns.
   static char* Run(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts) {
-    const Bytes blank_table = Vector::Load(reinterpret_cast<const char*>(kBlankTable.at));
-    const Bytes spread_low = Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at));
-    const Bytes spread_high = Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at));
-    const Bytes crs = Vector::Broadcast('\r');
-    const Bytes lfs = Vector::Broadcast('\n');
+    const Tables tables = {Vector::Load(reinterpret_cast<const char*>(kBlankTable.at)),
+                           Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at)),
+                           Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at)), Vector::Broadcast('\r'),
+                           Vector::Broadcast('\n')};
     const char* const end = in + size;
-    std::uint64_t cr_before = 0;  // the byte before the chunk is a CR
-    std::int64_t line_ends = 0;
-    std::int64_t paired = 0;
-    BlankRunEnd known;
-    Bytes bytes = Vector::Load(in);
-    Chunk chunk = Classify(bytes, blank_table);
-    for (std::size_t at = 0; at < size; at += 64) {
-      const Bytes next_bytes = Vector::Load(in + at + 64);
-      const Chunk next = Classify(next_bytes, blank_table);
-      const std::uint64_t paired_lf = chunk.lf & ((chunk.cr << 1) | cr_before);
-      const std::uint64_t ends = chunk.cr | (chunk.lf & ~paired_lf);
-      line_ends += __builtin_popcountll(ends);
-      paired += __builtin_popcountll(paired_lf);
-      cr_before = chunk.cr >> 63;
-      // The last chunk is followed by spaces: its blanks wait for the next block.
-      const bool end_follows = at + 64 >= size || LineEndFollows(next, in + at + 64, end, known);
-      const std::uint64_t dropped = chunk.blank == 0 ? 0 : TrailingBlanks(chunk, end_follows);
-      // Line ends that are not a CR LF pair within the chunk: a lone CR or LF,
-      // or a pair split between two chunks.
-      const std::uint64_t unpaired = (chunk.cr & ~(chunk.lf >> 1)) | (chunk.lf & ~(chunk.cr << 1));
-      if (unpaired == 0) {
-        Vector::Store(out, dropped == 0 ? bytes : Vector::Compress(~dropped, bytes));
-        out += 64 - __builtin_popcountll(dropped);
-      } else {
-        const std::uint64_t kept = ~(dropped | paired_lf);
-        const Bytes ends_as_lf = Vector::Blend(bytes, ends, lfs);
-        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_low, ends_as_lf), ends, kept);
-        out = Spread(out, Vector::Permute(crs, kOddSlots, spread_high, ends_as_lf), ends >> 32, kept >> 32);
-      }
-      bytes = next_bytes;
-      chunk = next;
+    State state;
+    state.bytes = Vector::Load(in);
+    state.chunk = Classify(state.bytes, tables.blank);
+    // Each stretch takes the loop that suited the one before: text mostly
+    // in CR LF pairs branches to a single compress for chunks without a lone
+    // line end; other text spreads every chunk, with no branch to miss.
+    bool mostly_paired = false;
+    for (const char* stretch = in; stretch < end; stretch += kStretch) {
+      const char* const stretch_end = end - stretch > kStretch ? stretch + kStretch : end;
+      const std::uint64_t before = state.tally;
+      out = mostly_paired ? Convert<true>(stretch, stretch_end, end, out, tables, state)
+                          : Convert<false>(stretch, stretch_end, end, out, tables, state);
+      const std::uint64_t added = state.tally - before;
+      mostly_paired = (added >> 32) * 2 > (added & 0xFFFFFFFF);
     }
+    const auto line_ends = static_cast<std::int64_t>(state.tally & 0xFFFFFFFF);
     counts.line_ends += line_ends;
-    counts.lone_ends += line_ends - paired;
+    counts.lone_ends += line_ends - static_cast<std::int64_t>(state.tally >> 32);
     return out;
   }
 
  private:
+  static constexpr std::ptrdiff_t kStretch = 16 << 10;
+
   struct Chunk {
     std::uint64_t cr, lf, blank;
   };
+
+  struct Tables {
+    Bytes blank, spread_low, spread_high, crs, lfs;
+  };
+
+  struct BlankRunEnd {
+    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
+    bool ends_line = false;         // that byte is a line end, or the input ended
+  };
+
+  // What goes from one chunk to the next, and from stretch to stretch.
+  struct State {
+    Bytes bytes;                  // the chunk's bytes,
+    Chunk chunk;                  // classified
+    std::uint64_t cr_before = 0;  // the byte before the chunk is a CR
+    // Line ends in the low half, LFs dropped from CR LF pairs in the high
+    // half: one register for both (a block holds less than 2^32 bytes).
+    std::uint64_t tally = 0;
+    BlankRunEnd known;
+  };
+
+  // The chunks from `at` to `stop`. The state is copied into locals and back:
+  // the stores through `out` could alias it, which would keep it in memory.
+  template <bool kBranchOnPairs>
+  [[gnu::always_inline]] static inline char* Convert(const char* at, const char* stop, const char* end, char* out,
+                                                     const Tables& tables, State& state) {
+    Bytes bytes = state.bytes;
+    Chunk chunk = state.chunk;
+    std::uint64_t cr_before = state.cr_before;
+    std::uint64_t tally = state.tally;
+    BlankRunEnd known = state.known;
+    for (; at < stop; at += 64) {
+      const Bytes next_bytes = Vector::Load(at + 64);
+      const Chunk next = Classify(next_bytes, tables.blank);
+      const std::uint64_t paired_lf = chunk.lf & ((chunk.cr << 1) | cr_before);
+      const std::uint64_t ends = chunk.cr | (chunk.lf & ~paired_lf);
+      tally += static_cast<std::uint64_t>(__builtin_popcountll(ends)) |
+               static_cast<std::uint64_t>(__builtin_popcountll(paired_lf)) << 32;
+      // Every line end a CR LF pair within the chunk: no CR at its end, and
+      // each LF just after a CR.
+      const bool all_paired = (((chunk.cr << 1) ^ chunk.lf) | (chunk.cr >> 63)) == 0;
+      cr_before = chunk.cr >> 63;
+      const std::uint64_t dropped = TrailingBlanks(chunk, LineEndFollows(next, at + 64, end, known));
+      if (kBranchOnPairs && all_paired) {
+        Vector::Store(out, Vector::Compress(~dropped, bytes));
+        out += 64 - __builtin_popcountll(dropped);
+      } else {
+        // Every CR ends a line (the LF of a pair is the byte dropped).
+        const std::uint64_t kept = ~(dropped | paired_lf);
+        const Bytes ends_as_lf = Vector::Blend(bytes, chunk.cr, tables.lfs);
+        out = Spread(out, Vector::Permute(tables.crs, kOddSlots, tables.spread_low, ends_as_lf), ends, kept);
+        out = Spread(out, Vector::Permute(tables.crs, kOddSlots, tables.spread_high, ends_as_lf), ends >> 32,
+                     kept >> 32);
+      }
+      bytes = next_bytes;
+      chunk = next;
+    }
+    state = {bytes, chunk, cr_before, tally, known};
+    return out;
+  }
+
 
   struct Table {
     std::uint8_t at[64];
@@ -124,32 +171,30 @@ class CompressRewriteLoop {
             Vector::Equal(Vector::Lookup(bytes, blank_table), bytes)};
   }
 
-  // The blanks of the chunk whose run ends at a line end; the run that
-  // reaches the last byte when `end_follows`.
+  // The blanks of the chunk whose run ends at a line end, and the run that
+  // reaches the last byte when `end_follows`. Without a branch: whether the
+  // run at the chunk's end is dropped was a missed prediction on about every
+  // fifth chunk of source text (docs/performance.md).
   static std::uint64_t TrailingBlanks(const Chunk& chunk, bool end_follows) {
     const std::uint64_t blank = chunk.blank;
     const std::uint64_t starts = blank & ~(blank << 1);
-    const std::uint64_t after = (blank + starts) & ~blank;  // one bit a run, but the run reaching bit 63
-    const std::uint64_t before_end = Vector::Extract(chunk.cr | chunk.lf, after);
-    const std::uint64_t drop_starts = Vector::Deposit(before_end, starts);
-    std::uint64_t dropped = blank & ~(blank + drop_starts);
-    if (end_follows && (blank >> 63) != 0) {
-      dropped |= ~std::uint64_t{0} << (63 - __builtin_clzll(starts));  // the last run starts at the highest start
-    }
-    return dropped;
+    const std::uint64_t last = blank & ~(blank >> 1);  // each run's last byte
+    // What follows each byte: a line end (the byte after the chunk's last
+    // one: `end_follows`). `pext` keeps one bit a run, lowest run first.
+    const std::uint64_t end_next = ((chunk.cr | chunk.lf) >> 1) | (std::uint64_t{end_follows} << 63);
+    const std::uint64_t drop_starts = Vector::Deposit(Vector::Extract(end_next, last), starts);
+    return blank & ~(blank + drop_starts);  // the carry runs through each dropped run, out of the top one
   }
 
   // Whether blanks that reach the end of the chunk at `next_chunk` - 64 are
   // trailing: the next chunk's first byte that is no blank decides; where the
   // next chunk is all blanks, the first such byte further on, found once for
   // the whole run (`known` remembers it, so a run of any length is scanned once).
-  struct BlankRunEnd {
-    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
-    bool ends_line = false;         // that byte is a line end, or the input ended
-  };
   static bool LineEndFollows(const Chunk& next, const char* next_chunk, const char* end, BlankRunEnd& known) {
     const std::uint64_t content = ~next.blank;
     if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
+    // A chunk of nothing but blanks; past the block's end there are only
+    // blanks too, and the end counts as a line end.
     if (known.run_end <= next_chunk) {
       known.run_end = SkipBlanks(next_chunk, end);
       known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';

@@ -74,7 +74,7 @@ ConversionStatus LineEndConverter::ConvertBlock(std::size_t size, ByteSink& out)
   // the byte after it is never an LF.
   std::memset(block_.get() + size, ' ', kReadPastBlock);
   ConversionStatus status = SettleCarry(begin, end, out);
-  if (status == ConversionStatus::Converted && begin < end && !ConvertLinesChosen(begin, end, out)) {
+  if (status == ConversionStatus::Converted && begin < end && !ConvertBlockChosen(begin, end, out)) {
     status = out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::CannotReadInput;
   }
   block_offset_ += size;
@@ -175,27 +175,93 @@ template <typename Bytes>
   return carry_.Append(begin + kept_end, size - kept_end, kept_offset) && !out.Failed();
 }
 
+bool LineEndConverter::ConvertLinesPortable(const char* begin, const char* end, ByteSink& out) {
+  return ConvertLines<PortableBytes>(begin, end, out);
+}
+
 #if defined(__x86_64__)
+bool LineEndConverter::ConvertLinesSse2(const char* begin, const char* end, ByteSink& out) {
+  return ConvertLines<Sse2Bytes>(begin, end, out);
+}
+
 bool LineEndConverter::ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out) {
   return ConvertLines<Avx2Bytes>(begin, end, out);
 }
 #endif
 
-bool LineEndConverter::ConvertLinesChosen(const char* begin, const char* end, ByteSink& out) {
+const LineEndConverter::KernelLoops& LineEndConverter::LoopsOf(LoopKernel kernel) {
 #if defined(__x86_64__)
-  const bool widest = loop_ == Loop::kWidest || loop_ == Loop::kPieceRewrite || loop_ == Loop::kCompressRewrite;
-  if (widest && ProcessorHasAvx2()) {
-    const bool rewrite = loop_ == Loop::kPieceRewrite || loop_ == Loop::kCompressRewrite || rewrite_pieces_;
-    if (!rewrite) return ConvertLinesAvx2(begin, end, out);
-    const bool compress = loop_ != Loop::kPieceRewrite && CanRewriteByCompress();
-    return RewriteBlock(begin, end, out, compress ? RewriteByCompress : RewritePieces);
-  }
-  if (loop_ != Loop::kPlain) return ConvertLines<Sse2Bytes>(begin, end, out);
+  static const KernelLoops kLoops[] = {
+      {&LineEndConverter::ConvertLinesPortable, nullptr},
+      {&LineEndConverter::ConvertLinesSse2, nullptr},
+      {&LineEndConverter::ConvertLinesAvx2, RewritePieces},
+      {&LineEndConverter::ConvertLinesAvx2, RewriteByCompress},
+  };
+  return kLoops[static_cast<int>(kernel)];
+#else
+  static const KernelLoops kPortable = {&LineEndConverter::ConvertLinesPortable, nullptr};
+  (void)kernel;
+  return kPortable;
 #endif
-  return ConvertLines<PortableBytes>(begin, end, out);
 }
 
+void LineEndConverter::UseKernel(LoopKernel kernel, Algorithm algorithm) {
+  kernel_ = WidestRunnable(kernel);
+  algorithm_ = algorithm;
+  next_loop_ = BlockLoop::kUnknown;
+}
+
+bool LineEndConverter::ConvertBlockChosen(const char* begin, const char* end, ByteSink& out) {
+  const KernelLoops& loops = LoopsOf(kernel_);
+  last_block_rewritten_ = loops.rewrite != nullptr && LoopFor(begin, end) == BlockLoop::kRewrite;
+  if (last_block_rewritten_) return RewriteBlock(begin, end, out, loops.rewrite);
+  return (this->*loops.line_loop)(begin, end, out);
+}
+
+namespace {
+
+// The line ends in the first 16 KiB of a block, and how many of them follow
+// a byte that is not kept (mostly the LF of a CR LF): what ChooseNextLoop
+// needs, counted as the AVX2 line loop counts them. Only kernels with AVX2
+// have a rewrite to choose.
+struct LineEndSample {
+  std::size_t bytes = 0;
+  std::int64_t line_ends = 0;
+  std::int64_t lone_ends = 0;
+};
 #if defined(__x86_64__)
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] LineEndSample SampleLineEnds(const char* begin, const char* end) {
+  constexpr std::size_t kSampleBytes = std::size_t{16} << 10;
+  LineEndSample sample;
+  sample.bytes = std::min<std::size_t>(kSampleBytes, static_cast<std::size_t>(end - begin));
+  for (std::size_t at = 0; at < sample.bytes; at += kMaskBytes) {
+    // Past the block's end there are spaces: neither kept nor line ends.
+    const ByteClasses classes = ClassifyAvx2(begin + at);
+    sample.line_ends += __builtin_popcountll(classes.ends);
+    sample.lone_ends += __builtin_popcountll(classes.ends & (classes.kept << 1));
+  }
+  return sample;
+}
+#endif
+
+}  // namespace
+
+LineEndConverter::BlockLoop LineEndConverter::LoopFor(const char* begin, const char* end) {
+  if (algorithm_ == Algorithm::kLineLoop) return BlockLoop::kLineLoop;
+  if (algorithm_ == Algorithm::kRewrite) return BlockLoop::kRewrite;
+#if defined(__x86_64__)
+  if (next_loop_ == BlockLoop::kUnknown) {
+    // The first block: a small file is converted by its own choice too.
+    const LineEndSample sample = SampleLineEnds(begin, end);
+    next_loop_ = BlockLoop::kLineLoop;
+    ChooseNextLoop(sample.bytes, sample.line_ends, sample.lone_ends);
+  }
+#else
+  (void)begin, (void)end;
+#endif
+  return next_loop_;
+}
+
 bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink& out, RewriteFunction rewrite) {
   char* const out_begin = out.Reserve(MaxOutputPerBlock());
   const auto size = static_cast<std::size_t>(end - begin);
@@ -210,24 +276,23 @@ bool LineEndConverter::RewriteBlock(const char* begin, const char* end, ByteSink
   const std::uint64_t kept_offset = block_offset_ + static_cast<std::uint64_t>(kept_end - block_.get());
   return carry_.Append(kept_end, static_cast<std::size_t>(end - kept_end), kept_offset) && !out.Failed();
 }
-#endif
 
 // The line loop wins where a 64-byte piece holds two or three lines that
 // change; the rewrite of whole pieces where lines are shorter or mostly end
 // in CR LF already (docs/performance.md, "Choosing between the line loop and
 // the rewrite of whole pieces"). Blocks without line ends go either way alike.
-// The rewrite by vector compress, where the processor has it, takes every
-// block but those of long lines, where the line loop is a plain copy
-// (docs/performance.md, "The rewrite by vector compress").
+// The rewrite by vector compress takes every block but those of long lines,
+// where the line loop is a plain copy (docs/performance.md, "The rewrite by
+// vector compress").
 void LineEndConverter::ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends) {
   if (line_ends == 0) return;
-#if defined(__x86_64__)
-  if (CanRewriteByCompress()) {
-    rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kLongLine > bytes;
-    return;
+  bool rewrite = false;
+  if (kernel_ == LoopKernel::kAvx512) {
+    rewrite = static_cast<std::uint64_t>(line_ends) * kLongLine > bytes;
+  } else {
+    rewrite = static_cast<std::uint64_t>(line_ends) * kMaskBytes > 3 * bytes || lone_ends * 2 < line_ends;
   }
-#endif
-  rewrite_pieces_ = static_cast<std::uint64_t>(line_ends) * kMaskBytes > 3 * bytes || lone_ends * 2 < line_ends;
+  next_loop_ = rewrite ? BlockLoop::kRewrite : BlockLoop::kLineLoop;
 }
 
 ConversionStatus LineEndConverter::Finish(ByteSink& out) {

@@ -14,6 +14,7 @@
 #include "engine/ByteSink.h"
 #include "engine/ConversionResult.h"
 #include "engine/LineEndMask.h"
+#include "engine/LoopKernel.h"
 #include "engine/PieceRewrite.h"
 
 class LineEndConverter {
@@ -36,15 +37,16 @@ class LineEndConverter {
   // block starts in it. Long blank runs are then read again instead of kept.
   void RereadFrom(int fd, std::uint64_t offset);
 
-  // Which loop converts: the widest this processor has (with AVX2, the line
-  // loop or the rewrite of whole pieces, whichever suits the last block; the
-  // rewrite by vector compress in place of the latter with AVX-512 VBMI2), or,
-  // for tests, one of them always: the rewrite of whole pieces (AVX2 only;
-  // the widest line loop without it), the rewrite by vector compress (AVX-512
-  // VBMI2 only; the rewrite of whole pieces without it), or the line loops kept
-  // for processors without AVX2 (SSE2) or not x86-64 (plain C++).
-  enum class Loop { kWidest, kPieceRewrite, kSse2, kPlain, kCompressRewrite };
-  void UseLoop(Loop loop) { loop_ = loop; }
+  // Which loops convert: the kernel chosen once for the process
+  // (LoopKernel.h) and, per block, its line loop or its rewrite of whole
+  // blocks, whichever suits the block. Tests and benchmarks may force a kernel
+  // (narrowed to the widest this processor runs) and one of its algorithms
+  // (a kernel without a rewrite always runs its line loop).
+  enum class Algorithm { kChosen, kLineLoop, kRewrite };
+  void UseKernel(LoopKernel kernel, Algorithm algorithm = Algorithm::kChosen);
+  LoopKernel Kernel() const { return kernel_; }
+  // Whether the last block converted went through the rewrite of whole blocks.
+  bool LastBlockRewritten() const { return last_block_rewritten_; }
 
   // Where to put the next block of input: room for BlockSize() bytes.
   char* Block() { return block_.get(); }
@@ -65,22 +67,36 @@ class LineEndConverter {
   // up to 128 bytes past the block and write up to 64 past the output they keep.
   static constexpr std::size_t kSlack = 256;
   static constexpr std::size_t kReadPastBlock = 128;
-  // With the rewrite by vector compress: lines longer than this on average
-  // go to the line loop.
+  // With the rewrite by vector compress: blocks whose lines are longer than
+  // this on average go to the line loop.
   static constexpr std::uint64_t kLongLine = 1024;
 
   // Resolves blanks carried from the last block against what follows them;
   // moves `begin` past a CR LF's LF that the last block's CR began.
   [[nodiscard]] ConversionStatus SettleCarry(const char*& begin, const char* end, ByteSink& out);
-  // The loop, built once for each way of sorting bytes.
+  // The line loop, built once for each way of sorting bytes.
   template <typename Bytes>
   bool ConvertLines(const char* begin, const char* end, ByteSink& out);
-  bool ConvertLinesChosen(const char* begin, const char* end, ByteSink& out);
-#if defined(__x86_64__)
-  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end, ByteSink& out);
+  bool ConvertLinesPortable(const char* begin, const char* end, ByteSink& out);
   using RewriteFunction = char* (*)(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts);
-  bool RewriteBlock(const char* begin, const char* end, ByteSink& out, RewriteFunction rewrite);
+#if defined(__x86_64__)
+  bool ConvertLinesSse2(const char* begin, const char* end, ByteSink& out);
+  [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] bool ConvertLinesAvx2(const char* begin, const char* end,
+                                                                       ByteSink& out);
 #endif
+  // Each kernel's loops: its line loop, and its rewrite of whole blocks (none
+  // without AVX2).
+  struct KernelLoops {
+    bool (LineEndConverter::*line_loop)(const char* begin, const char* end, ByteSink& out);
+    RewriteFunction rewrite;
+  };
+  static const KernelLoops& LoopsOf(LoopKernel kernel);
+  bool ConvertBlockChosen(const char* begin, const char* end, ByteSink& out);
+  bool RewriteBlock(const char* begin, const char* end, ByteSink& out, RewriteFunction rewrite);
+  // The per-block choice: how this block suits the rewrite, from the last
+  // block's line ends, or for the first block from a sample of its own.
+  enum class BlockLoop : std::uint8_t { kUnknown, kLineLoop, kRewrite };
+  BlockLoop LoopFor(const char* begin, const char* end);
   // Chooses the loop for the next block from what this one held.
   void ChooseNextLoop(std::size_t bytes, std::int64_t line_ends, std::int64_t lone_ends);
 
@@ -91,11 +107,13 @@ class LineEndConverter {
   std::unique_ptr<std::uint32_t[]> line_ends_;          // a stretch's line ends, with room to spare
   std::unique_ptr<std::uint64_t[]> piece_kept_;         // each piece's kept bytes
   std::unique_ptr<std::uint32_t[]> piece_kept_before_;  // for each piece: just past the last kept byte before it
-  Loop loop_ = Loop::kWidest;
+  LoopKernel kernel_ = ResolvedLoopKernel().kernel;
+  Algorithm algorithm_ = Algorithm::kChosen;
+  BlockLoop next_loop_ = BlockLoop::kUnknown;
+  bool last_block_rewritten_ = false;
   std::uint64_t block_offset_ = 0;  // where Block() starts in the input
   bool pending_cr_ = false;  // the last block ended in CR: an LF next belongs to it
   bool line_open_ = false;   // bytes of a line without its end have been read
   bool many_lines_ = false;  // the last stretch had more than one line end in 16 bytes
-  bool rewrite_pieces_ = false;  // the next block suits the rewrite of whole pieces better
   std::int64_t line_count_ = 0;
 };

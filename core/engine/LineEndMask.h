@@ -7,7 +7,7 @@
 // below a line end is either the line's last content or the end of the line
 // before. The byte after the 64 is read, for the LF of a CR LF pair.
 // SSE2 on x86-64 (always there), AVX2 where the processor has it (chosen at
-// run time: the search alone over 1 GiB took 0.12 s with SSE2 and 0.02 s
+// run time, LoopKernel.h: the search alone over 1 GiB took 0.12 s with SSE2 and 0.02 s
 // with AVX2), and a plain loop that the tests trust.
 
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include "engine/BlankScan.h"
 
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -93,18 +92,6 @@ struct Avx2Masks {
   const Avx2Masks high = ClassifyAvx2Half(bytes + 32);
   const auto join = [](std::uint32_t l, std::uint32_t h) { return std::uint64_t{l} | std::uint64_t{h} << 32; };
   return {join(low.ends, high.ends), ~join(low.dropped, high.dropped)};
-}
-
-inline bool HasLzcnt() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
-}
-
-// With AVX2 the loop also uses the bit instructions that came with it.
-inline bool ProcessorHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && HasLzcnt();
-  return has;
 }
 
 #endif

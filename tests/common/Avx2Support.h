@@ -2,15 +2,9 @@
 // Tests of the AVX2 loops run only where the processor has them; elsewhere
 // they are skipped with this reason, so the skip shows in the test output.
 
-#include "engine/LineEndMask.h"
+#include "engine/LoopKernel.h"
 
-inline bool ProcessorRunsAvx2Loops() {
-#if defined(__x86_64__)
-  return ProcessorHasAvx2();
-#else
-  return false;
-#endif
-}
+inline bool ProcessorRunsAvx2Loops() { return ProcessorRuns(LoopKernel::kAvx2); }
 
 inline constexpr const char* kWithoutAvx2 =
     "this processor lacks AVX2 (or BMI1, BMI2, LZCNT, POPCNT, which the AVX2 loops use too)";

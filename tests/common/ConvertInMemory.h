@@ -2,7 +2,8 @@
 // Runs the block converter over a byte string held in memory, in blocks of a
 // chosen size, so that tests can put block boundaries anywhere. Long blank
 // runs go to a spill file, or, with `reread`, are read again from a copy of
-// the input in an anonymous memory file. `loop` picks one of the loops, and
+// the input in an anonymous memory file. `loop` picks a kernel and its
+// algorithm, and
 // `stretch_size` how much of a block each of its passes covers.
 
 #include <sys/mman.h>
@@ -34,6 +35,31 @@ class StringSink final : public ByteSink {
   std::size_t used_ = 0;
 };
 
+// A kernel and the algorithm it is held to (narrowed by the converter to
+// what this processor runs).
+struct LoopUnderTest {
+  LoopKernel kernel = LoopKernel::kAvx512;
+  LineEndConverter::Algorithm algorithm = LineEndConverter::Algorithm::kChosen;
+};
+
+// Every kernel with its per-block choice, each rewrite alone, the AVX2 line
+// loop alone, and the line loops kept for other processors. (Without AVX-512
+// the avx512 kernel narrows to avx2: CompressRewriteTest checks the rewrite
+// by vector compress through its emulation on any processor.)
+inline constexpr LoopUnderTest kLoopsUnderTest[] = {
+    {LoopKernel::kAvx512, LineEndConverter::Algorithm::kChosen},
+    {LoopKernel::kAvx512, LineEndConverter::Algorithm::kRewrite},
+    {LoopKernel::kAvx2, LineEndConverter::Algorithm::kRewrite},
+    {LoopKernel::kAvx2, LineEndConverter::Algorithm::kLineLoop},
+    {LoopKernel::kSse2, LineEndConverter::Algorithm::kChosen},
+    {LoopKernel::kPortable, LineEndConverter::Algorithm::kChosen},
+};
+
+inline std::string NameOf(const LoopUnderTest& loop) {
+  constexpr const char* kAlgorithms[] = {"chosen per block", "line loop", "rewrite"};
+  return std::string(LoopKernelName(loop.kernel)) + ", " + kAlgorithms[static_cast<int>(loop.algorithm)];
+}
+
 // Gives `input` to the converter in blocks of `block_size` bytes (its block
 // size or less) until all is given or a block fails; the converter is not
 // finished. The converter is the byte-wise one or the one for units.
@@ -58,10 +84,10 @@ struct InMemoryResult {
 inline InMemoryResult ConvertInBlocks(std::string_view input, std::size_t block_size,
                                       std::size_t carry_memory = LineEndConverter::kDefaultCarryMemory,
                                       bool reread = false,
-                                      LineEndConverter::Loop loop = LineEndConverter::Loop::kWidest,
+                                      LoopUnderTest loop = {},
                                       std::size_t stretch_size = LineEndConverter::kDefaultStretchSize) {
   LineEndConverter converter(block_size, carry_memory, stretch_size);
-  converter.UseLoop(loop);
+  converter.UseKernel(loop.kernel, loop.algorithm);
   UniqueFd copy;
   if (reread) {
     copy = UniqueFd(::memfd_create("input", MFD_CLOEXEC));

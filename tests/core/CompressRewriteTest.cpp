@@ -13,6 +13,7 @@
 #include "EmulatedVector512.h"
 #include "WholeBlockRewrite.h"
 #include "engine/CompressRewrite.h"
+#include "engine/LoopKernel.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using namespace std::string_literals;
 std::vector<std::pair<const char*, BlockRewriteFunction>> Builds() {
   std::vector<std::pair<const char*, BlockRewriteFunction>> builds = {{"emulated", RewriteByCompressEmulated}};
 #if defined(__x86_64__)
-  if (ProcessorHasAvx512Vbmi2()) builds.emplace_back("AVX-512", RewriteByCompress);
+  if (ProcessorRuns(LoopKernel::kAvx512)) builds.emplace_back("AVX-512", RewriteByCompress);
 #endif
   return builds;
 }
@@ -39,10 +40,10 @@ void ExpectLikeTheModel(const std::string& input, const std::string& what) {
 
 TEST(CompressRewrite, RunsWithAvx512WhereTheProcessorHasIt) {
 #if defined(__x86_64__)
-  if (!ProcessorHasAvx512Vbmi2()) {
+  if (!ProcessorRuns(LoopKernel::kAvx512)) {
     GTEST_SKIP() << "this processor has no AVX-512 VBMI2: only the plain C++ build of the loop was checked";
   }
-  EXPECT_TRUE(CanRewriteByCompress()) << "the loop disagreed with the rewrite of whole pieces on its sample block";
+  EXPECT_TRUE(CompressRewritePassesSelfTest()) << "the loop disagreed with the rewrite of whole pieces on its sample";
   ExpectLikeTheModel("a \r\nb\rc\n\t\n", "a short block");
 #else
   GTEST_SKIP() << "not x86-64";

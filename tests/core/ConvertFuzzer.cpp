@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t block_size = 1 + data[0] % 160;
   const std::size_t carry_memory = 1 + data[1] % 24;
   const bool reread = data[1] & 0x80;
-  const auto loop = static_cast<LineEndConverter::Loop>(data[2] % 5);
-  const std::size_t stretch_size = std::size_t{64} << (data[2] / 5 % 3);  // 64, 128 or 256
-  const std::size_t mark = data[2] / 15 % 5;                             // 0: none
+  const LoopUnderTest loop = kLoopsUnderTest[data[2] % std::size(kLoopsUnderTest)];
+  const std::size_t stretch_size = std::size_t{64} << (data[2] / 6 % 3);  // 64, 128 or 256
+  const std::size_t mark = data[2] / 18 % 5;                             // 0: none
   const std::string_view input(reinterpret_cast<const char*>(data) + 3, size - 3);
   if (mark > 0) {
     ConvertInUnits(kMarks[mark - 1], input, block_size, carry_memory);
@@ -69,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop, stretch_size);
   if (result.status != ConversionStatus::Converted || result.output != expected.output ||
       result.line_count != expected.line_count) {
-    std::fprintf(stderr, "mismatch: block size %zu, carry %zu, reread %d, loop %d, stretch %zu, %zu input bytes\n",
-                 block_size, carry_memory, int{reread}, data[2] % 5, stretch_size, input.size());
+    std::fprintf(stderr, "mismatch: block size %zu, carry %zu, reread %d, loop %s, stretch %zu, %zu input bytes\n",
+                 block_size, carry_memory, int{reread}, NameOf(loop).c_str(), stretch_size, input.size());
     std::abort();
   }
   if (!input.empty() && !(RunBlockRewrite(RewriteByCompressEmulated, input) == ExpectedBlockRewrite(input))) {

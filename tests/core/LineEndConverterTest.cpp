@@ -18,15 +18,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// Every loop: the widest this processor has (which switches between the line
-// loop and a rewrite of whole pieces from block to block), each rewrite
-// alone, and the loops kept for other processors. (Without AVX-512 the
-// rewrite of whole pieces stands in for the rewrite by vector compress:
-// CompressRewriteTest checks that one's arithmetic on any processor.)
-constexpr LineEndConverter::Loop kLoops[] = {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
-                                             LineEndConverter::Loop::kCompressRewrite, LineEndConverter::Loop::kSse2,
-                                             LineEndConverter::Loop::kPlain};
-
 struct EdgeCase {
   std::string input;
   std::string output;
@@ -69,9 +60,9 @@ TEST_P(EdgeCaseTest, GivesTheBytesAndCountInAnyBlockSize) {
   const EdgeCase& edge = GetParam();
   for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{64},
                                  LineEndConverter::kDefaultBlockSize}) {
-    for (const LineEndConverter::Loop loop : kLoops) {
+    for (const LoopUnderTest& loop : kLoopsUnderTest) {
       const InMemoryResult result = ConvertInBlocks(edge.input, block_size, 1, false, loop);
-      EXPECT_EQ(result.output, edge.output) << "block size " << block_size << ", loop " << static_cast<int>(loop);
+      EXPECT_EQ(result.output, edge.output) << "block size " << block_size << ", loop " << NameOf(loop);
       EXPECT_EQ(result.line_count, edge.lines) << "block size " << block_size;
     }
   }
@@ -98,7 +89,7 @@ TEST(LineEndConverter, WritesLongLinesWhole) {
     std::string line(length, 'x');
     for (std::size_t i = 0; i < length; i += 97) line[i] = ' ';  // inner blanks stay
     for (std::size_t block_size : {std::size_t{4096}, LineEndConverter::kDefaultBlockSize}) {
-      for (const LineEndConverter::Loop loop : kLoops) {
+      for (const LoopUnderTest& loop : kLoopsUnderTest) {
         const InMemoryResult result = ConvertInBlocks(line + "  \n" + line, block_size, 1, false, loop);
         EXPECT_EQ(result.output, line + "\r\n" + line + "\r\n") << "length " << length;
         EXPECT_EQ(result.line_count, 2);
@@ -115,8 +106,7 @@ TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   for (int i = 0; i < (3 << 20); ++i) blanks += " \t\v\f"[i % 7 % 4];
   for (bool reread : {false, true}) {
     for (std::size_t block_size : {std::size_t{4096}, std::size_t{4} << 20}) {
-      for (const LineEndConverter::Loop loop : {LineEndConverter::Loop::kWidest, LineEndConverter::Loop::kPieceRewrite,
-                                                LineEndConverter::Loop::kCompressRewrite}) {
+      for (const LoopUnderTest& loop : kLoopsUnderTest) {
         const InMemoryResult kept = ConvertInBlocks("a" + blanks + "b\n", block_size, 100, reread, loop);
         EXPECT_EQ(kept.status, ConversionStatus::Converted);
         EXPECT_TRUE(kept.output == "a" + blanks + "b\r\n") << "reread " << reread << ", block " << block_size;
@@ -160,11 +150,11 @@ TEST(LineEndConverter, PatternsAcrossPieceAndBlockBoundaries) {
       const ModelResult expected = ConvertByteAtATime(input);
       for (std::size_t block_size : {std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{1} << 20}) {
         for (std::size_t stretch_size : {std::size_t{64}, LineEndConverter::kDefaultStretchSize}) {
-          for (const LineEndConverter::Loop loop : kLoops) {
+          for (const LoopUnderTest& loop : kLoopsUnderTest) {
             const InMemoryResult result = ConvertInBlocks(input, block_size, 8, false, loop, stretch_size);
             ASSERT_EQ(result.output, expected.output) << "pattern " << testing::PrintToString(pattern) << " at "
                                                       << offset << ", block " << block_size << ", stretch "
-                                                      << stretch_size << ", loop " << static_cast<int>(loop);
+                                                      << stretch_size << ", loop " << NameOf(loop);
             ASSERT_EQ(result.line_count, expected.line_count);
           }
         }
@@ -183,10 +173,10 @@ TEST(LineEndConverter, IgnoresWhatAnEarlierBlockLeftPastTheEnd) {
     for (const std::string& tail : tails) {
       const std::string input = full + tail;
       const ModelResult expected = ConvertByteAtATime(input);
-      for (const LineEndConverter::Loop loop : kLoops) {
+      for (const LoopUnderTest& loop : kLoopsUnderTest) {
         const InMemoryResult result = ConvertInBlocks(input, 128, 8, false, loop);
         ASSERT_EQ(result.output, expected.output) << "tail " << testing::PrintToString(tail) << ", loop "
-                                                  << static_cast<int>(loop);
+                                                  << NameOf(loop);
         ASSERT_EQ(result.line_count, expected.line_count);
       }
     }
@@ -212,7 +202,7 @@ TEST(LineEndConverter, ChangesLoopsBetweenBlocksWithoutLosingALineOrBlank) {
   }
   const ModelResult expected = ConvertByteAtATime(input);
   for (std::size_t block_size : {std::size_t{4093}, std::size_t{65536}}) {
-    const InMemoryResult result = ConvertInBlocks(input, block_size, 16, false, LineEndConverter::Loop::kWidest, 256);
+    const InMemoryResult result = ConvertInBlocks(input, block_size, 16, false, {}, 256);
     ASSERT_TRUE(result.output == expected.output) << "block " << block_size;
     ASSERT_EQ(result.line_count, expected.line_count);
   }
@@ -231,11 +221,11 @@ TEST(LineEndConverter, MatchesTheByteAtATimeModelOnRandomInput) {
     const bool reread = round % 2 == 1;
     const std::size_t stretch_size = 64 * (1 + random() % 3);
     const ModelResult expected = ConvertByteAtATime(input);
-    for (const LineEndConverter::Loop loop : kLoops) {
+    for (const LoopUnderTest& loop : kLoopsUnderTest) {
       const InMemoryResult result = ConvertInBlocks(input, block_size, carry_memory, reread, loop, stretch_size);
       ASSERT_EQ(result.output, expected.output)
           << "round " << round << ", block size " << block_size << ", carry " << carry_memory
-          << ", reread " << reread << ", stretch " << stretch_size << ", loop " << static_cast<int>(loop);
+          << ", reread " << reread << ", stretch " << stretch_size << ", loop " << NameOf(loop);
       ASSERT_EQ(result.line_count, expected.line_count) << "round " << round;
     }
   }

@@ -68,7 +68,7 @@ grep -q 'not found' "$work/ldd.txt" && fail "libraries not found: $(grep 'not fo
   pass "all libraries of both programs found"
 
 # --- the unpacked command runs and converts
-got=$("$root/usr/bin/vesprel-convert" --version)
+got=$("$root/usr/bin/vesprel-convert" --version | head -n 1)
 [ "$got" = "vesprel-convert ${version%%-*}" ] && pass "--version: $got" || fail "--version said: $got"
 printf 'one  \ntwo\t\r\nthree\rfour' >"$work/in.txt"
 report=$("$root/usr/bin/vesprel-convert" "$work/in.txt" "$work/out.txt")
