@@ -1,8 +1,7 @@
 #pragma once
 // Runs of blanks (tab, vertical tab, form feed, space: the white space a line
-// loses at its end), found 16 bytes at a time where a run is long. A block of
-// nothing but blanks was walked byte by byte at about 1 GB/s before; this
-// keeps inputs with runs of megabytes of blanks near the speed of others.
+// loses at its end), found 16 bytes at a time where a run is long, so that
+// inputs with runs of megabytes of blanks convert near the speed of others.
 
 #include <algorithm>
 #include <bit>

@@ -20,8 +20,7 @@ struct ListedStretch {
 // The first pass over the pieces from `at` to `end`: each piece's kept bytes,
 // where the kept bytes before it end, and the list of its line ends. Built
 // once for each way of listing, so that each loop holds only what it needs
-// (with the choices as variables the compiler ran out of registers: 3 ms of
-// 36 on 28-byte lines).
+// (with the choices as variables the compiler runs out of registers).
 template <typename Bytes, int kAlwaysListed, bool kCountAfterUnkept>
 [[gnu::always_inline]] inline ListedStretch ListLineEnds(const char* begin, std::uint32_t at, std::uint32_t end,
                                                          std::uint32_t kept_end, std::uint32_t* line_ends,
@@ -129,7 +128,7 @@ template <typename Bytes>
     const std::uint32_t stretch_end = std::min(size, stretch + stretch_size_);
     // The first stretch of a block tells which loop suits the next block:
     // how many of its line ends follow a byte that is not kept (mostly the LF
-    // of a CR LF). Counting them in every stretch cost 1 to 1.5 ms in 128 MiB.
+    // of a CR LF). Only the first is counted: counting costs time in every stretch.
     const bool sample = Bytes::kCountsCrLf && stretch == 0;
     const ListedStretch listed =
         sample ? (many_lines_ ? ListLineEnds<Bytes, 8, true>(begin, stretch, stretch_end, kept_end, line_ends, kept, kept_before)
@@ -159,8 +158,7 @@ template <typename Bytes>
     // The line that goes on past the stretch: its bytes up to its last kept
     // byte go out now, while they are in the cache, and its trailing blanks
     // when what follows tells. (Copied only at the block's end, a long line
-    // was read twice from memory: 128 MiB of long lines took 82 instead of
-    // 70 ms of processor time.)
+    // would be read twice from memory.)
     for (std::uint32_t copied = 0; copied < kept_end - line; copied += kMaskBytes) {
       Bytes::Copy64(line_out + copied, begin + line + copied);
     }

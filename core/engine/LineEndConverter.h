@@ -19,8 +19,8 @@
 
 class LineEndConverter {
  public:
-  // 1 MiB blocks: on 1 GiB of source text 128 KiB blocks took about 10%
-  // longer (more hand-overs between the threads), and larger ones only add memory.
+  // 1 MiB blocks: smaller ones mean more hand-overs between the threads,
+  // larger ones only add memory.
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
   static constexpr std::size_t kMaxBlockSize = std::size_t{1} << 30;  // the loop counts offsets in 32 bits
   static constexpr std::size_t kDefaultCarryMemory = std::size_t{64} << 10;

@@ -7,8 +7,8 @@
 // below a line end is either the line's last content or the end of the line
 // before. The byte after the 64 is read, for the LF of a CR LF pair.
 // SSE2 on x86-64 (always there), AVX2 where the processor has it (chosen at
-// run time, LoopKernel.h: the search alone over 1 GiB took 0.12 s with SSE2 and 0.02 s
-// with AVX2), and a plain loop that the tests trust.
+// run time, LoopKernel.h; several times faster than SSE2), and a plain loop
+// that the tests trust.
 
 #include <cstdint>
 #include <cstring>

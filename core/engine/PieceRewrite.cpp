@@ -167,7 +167,6 @@ VESPREL_AVX2 inline char* Rewrite64(char* out, const char* in, std::uint64_t exp
 // goes comes from the masks alone, so runs do not wait on each other; always
 // kDropRuns of them are done (one past the last writes past the piece's
 // output, where the next piece writes over it), so the count takes no branch.
-// On CR LF text this took 28 -> 25 ms against the 4-byte groups.
 constexpr int kDropRuns = 2;
 
 VESPREL_AVX2 inline char* DropRuns(char* out, const char* in, std::uint64_t dropped) {

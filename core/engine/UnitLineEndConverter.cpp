@@ -157,13 +157,8 @@ ConversionStatus UnitLineEndConverter::SettleCarry(const char*& begin, const cha
 // line's last kept unit (dropping its trailing blanks), writes CR LF there
 // and copies the rest of the piece after it. Where the last kept unit is
 // comes from a bit scan of the piece's kept units; only line ends branch.
-// The units after the last whole piece go one at a time.
-//
-// Measured in memory (64 MiB of 16-bit text with 28-unit lines, processor
-// time, median of 9, a busy two-core machine): one unit at a time, branching
-// on blanks, 126 ms; the same with the kept place chosen by a mask instead
-// of a branch, 80 ms; eight units at a time, 43 to 55 ms (1.2 to 1.5 GB/s;
-// the byte loop takes 16 ms for the same text in 32 MiB of bytes).
+// The units after the last whole piece go one at a time. (What this was
+// measured against: docs/performance.md, "Text in 16- and 32-bit units".)
 template <typename Units>
 bool UnitLineEndConverter::ConvertLines(const char* begin, const char* end, ByteSink& out) {
   constexpr std::size_t kWidth = Units::kWidth;

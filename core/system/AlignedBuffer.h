@@ -1,8 +1,8 @@
 #pragma once
 // A byte buffer that starts on a page boundary. read(2) and write(2) copy
-// between the page cache and user memory with `rep movsb`, which on the AMD
-// machines measured ran five times slower when the user buffer was not
-// 64-byte aligned (1 GiB read: 0.40 s at malloc's 16-byte offset, 0.08 s aligned).
+// between the page cache and user memory with `rep movsb`, which on some
+// processors runs several times slower when the user buffer is not 64-byte
+// aligned.
 
 #include <cstddef>
 #include <cstdlib>
