@@ -31,13 +31,19 @@ constexpr char kKeptPrefix[] = "vesprel-convert: the converted text is kept in "
 constexpr char kOld[] = "one  \ntwo\n";
 constexpr char kConverted[] = "one\r\ntwo\r\n";
 constexpr char kSecret[] = "root only\n";
-constexpr char kNameMoved[] = "the file was replaced by another program";
+constexpr char kReplaced[] = "the file was replaced by another program";
 constexpr char kChanged[] = "the file was changed by another program";
-// Root's file, and a folder that nobody may write, holding nobody's file.
+// Root's own file, and a folder open to every user that holds nobody's file.
 constexpr char kSharedFolder[] =
     "mkdir -m 777 shared && printf 'one  \\ntwo\\n' >shared/f.txt && chown 65534 shared/f.txt && "
     "printf 'root only\\n' >secret && chmod 600 secret";
 constexpr char kSwapForLink[] = "mv shared/f.txt shared/f.old && ln -s ../secret shared/f.txt";
+const TreeMap kAfterSwap = {{"secret", kSecret}, {"shared/f.old", kOld}, {"shared/f.txt", LinkTo("../secret")}};
+constexpr char kOneFile[] = "printf 'one  \\ntwo\\n' >f.txt";
+// An editor's save: a new file renamed over the old one, or the old one
+// written over.
+constexpr char kSaveByRename[] = "printf 'new\\r\\n' >f.new && mv f.new f.txt";
+constexpr char kSaveInPlace[] = "printf 'new \\n' >f.txt";
 
 struct HeldRace {
   const char* what;
@@ -78,22 +84,30 @@ std::string WithoutWaits(const std::string& errors) {
   return rest;
 }
 
+// -i reads the file first to check it: what happens meanwhile is found
+// before anything is converted. The two-name form converts at once: what
+// happens meanwhile is found at the commit, and the converted copy is kept.
 const HeldRace kRaces[] = {
     {"SymlinkSwappedInOnOpen", kSharedFolder, "shared/f.txt", FanotifyGate::Step::kOpen, "-i shared/f.txt",
      kSwapForLink, true, "", "", 0, 0, "vesprel-convert: skipping 'shared/f.txt': symbolic link\n", "",
-     {{"secret", kSecret}, {"shared/f.old", kOld}, {"shared/f.txt", LinkTo("../secret")}}},
-    {"SymlinkSwappedInWhileRead", kSharedFolder, "shared/f.txt", FanotifyGate::Step::kRead, "-i shared/f.txt",
-     kSwapForLink, true, "", "", 4, 0, std::string("cannot write 'shared/f.txt': ") + kNameMoved, kConverted,
-     {{"secret", kSecret}, {"shared/f.old", kOld}, {"shared/f.txt", LinkTo("../secret")}}},
+     kAfterSwap},
+    {"SymlinkSwappedInWhileChecked", kSharedFolder, "shared/f.txt", FanotifyGate::Step::kRead, "-i shared/f.txt",
+     kSwapForLink, true, "", "", 2, 0, std::string("cannot create 'shared/f.txt': ") + kReplaced, "", kAfterSwap},
     {"SymlinkSwappedInOnOpenTwoNames", kSharedFolder, "shared/f.txt", FanotifyGate::Step::kOpen,
      "shared/f.txt shared/f.txt", kSwapForLink, true, "", "", 2, 0,
-     std::string("cannot create 'shared/f.txt': ") + kNameMoved, "",
-     {{"secret", kSecret}, {"shared/f.old", kOld}, {"shared/f.txt", LinkTo("../secret")}}},
-    {"EditorSavesByRenameDuringCheck", "printf 'one  \\ntwo\\n' >f.txt", "f.txt", FanotifyGate::Step::kRead,
-     "-i f.txt", "printf 'new\\r\\n' >f.new && mv f.new f.txt", false, "", "", 4, 0,
-     std::string("cannot write 'f.txt': ") + kNameMoved, kConverted, {{"f.txt", "new\r\n"}}},
-    {"EditorSavesInPlaceDuringCheck", "printf 'one  \\ntwo\\n' >f.txt", "f.txt", FanotifyGate::Step::kRead,
-     "-i f.txt", "printf 'new \\n' >f.txt", false, "", "", 4, 0, std::string("cannot write 'f.txt': ") + kChanged, "new\r\n",
+     std::string("cannot create 'shared/f.txt': ") + kReplaced, "", kAfterSwap},
+    {"SymlinkSwappedInWhileConvertedTwoNames", kSharedFolder, "shared/f.txt", FanotifyGate::Step::kRead,
+     "shared/f.txt shared/f.txt", kSwapForLink, true, "", "", 4, 0,
+     std::string("cannot write 'shared/f.txt': ") + kReplaced, kConverted, kAfterSwap},
+    {"EditorSavesByRenameDuringCheck", kOneFile, "f.txt", FanotifyGate::Step::kRead, "-i f.txt", kSaveByRename,
+     false, "", "", 2, 0, std::string("cannot create 'f.txt': ") + kReplaced, "", {{"f.txt", "new\r\n"}}},
+    {"EditorSavesInPlaceDuringCheck", kOneFile, "f.txt", FanotifyGate::Step::kRead, "-i f.txt", kSaveInPlace,
+     false, "", "", 2, 0, std::string("cannot create 'f.txt': ") + kChanged, "", {{"f.txt", "new \n"}}},
+    {"EditorSavesByRenameWhileConvertedTwoNames", kOneFile, "f.txt", FanotifyGate::Step::kRead, "f.txt f.txt",
+     kSaveByRename, false, "", "", 4, 0, std::string("cannot write 'f.txt': ") + kReplaced, kConverted,
+     {{"f.txt", "new\r\n"}}},
+    {"EditorSavesInPlaceWhileConvertedTwoNames", kOneFile, "f.txt", FanotifyGate::Step::kRead, "f.txt f.txt",
+     kSaveInPlace, false, "", "", 4, 0, std::string("cannot write 'f.txt': ") + kChanged, "new\r\n",
      {{"f.txt", "new \n"}}},
     {"HardLinksInTwoProcesses", "printf 'one  \\ntwo\\n' >f.txt && ln f.txt g.txt", "f.txt",
      FanotifyGate::Step::kRead, "-i f.txt", "", false, "-i g.txt",
