@@ -18,6 +18,7 @@
 
 #include "BackgroundCommand.h"
 #include "FanotifyGate.h"
+#include "KeptCopy.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
 #include "TreeContent.h"
@@ -26,7 +27,6 @@ namespace {
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 const std::string kAttacker = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-constexpr char kKeptPrefix[] = "vesprel-convert: the converted text is kept in ";
 
 constexpr char kOld[] = "one  \ntwo\n";
 constexpr char kConverted[] = "one\r\ntwo\r\n";
@@ -63,13 +63,6 @@ struct HeldRace {
 };
 
 void PrintTo(const HeldRace& race, std::ostream* os) { *os << race.what; }
-
-std::string KeptCopyIn(const std::string& errors) {
-  const std::size_t at = errors.find(kKeptPrefix);
-  if (at == std::string::npos) return "";
-  const std::size_t start = at + sizeof kKeptPrefix - 1;
-  return errors.substr(start, errors.find('\n', start) - start);
-}
 
 // What is said but the notes of a wait for a lock, which a run over a tree
 // may meet where another run got to a file first.
