@@ -56,16 +56,17 @@ struct HeldFile {
   std::optional<Failure> unwritable;
 };
 
+bool MayNotWrite(const Failure& failure) {
+  return failure.reason == Reason::kSystem && (failure.error == EACCES || failure.error == EPERM ||
+                                               failure.error == EROFS || failure.error == ETXTBSY);
+}
+
 Result<HeldFile> Hold(int fd, const LockPatience& patience) {
   Result<LockedInput> locked = LockInputForWriting(fd, patience);
   if (locked) return HeldFile{std::move(*locked), std::nullopt};
-  const Failure& failure = locked.failure();
-  if (failure.reason != Reason::kSystem || (failure.error != EACCES && failure.error != EPERM &&
-                                            failure.error != EROFS && failure.error != ETXTBSY)) {
-    return locked.TakeFailure();
-  }
-  if (Status shared = LockWholeFile(fd, LockKind::kShared, patience); !shared) {
-    if (shared.failure().reason != Reason::kSystem) return shared.TakeFailure();
+  if (!MayNotWrite(locked.failure())) return locked.TakeFailure();
+  if (Status shared = LockWholeFile(fd, LockKind::kShared, patience); !shared && !KeepsNoLocks(shared.failure())) {
+    return shared.TakeFailure();
   }
   return HeldFile{std::nullopt, locked.TakeFailure()};
 }
