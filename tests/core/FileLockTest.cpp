@@ -42,8 +42,9 @@ TEST_F(FileLockTest, AWaitIsToldAndEndsAtTheLimit) {
   ASSERT_TRUE(LockWholeFile(holder.get(), LockKind::kShared, {}));
   std::vector<bool> told;
   const auto start = std::chrono::steady_clock::now();
-  const Status locked = LockWholeFile(waiter.get(), LockKind::kExclusive,
-                                      {.limit = milliseconds(200), .waiting = [&](bool waiting) { told.push_back(waiting); }});
+  const auto tell = [&](bool waiting) { told.push_back(waiting); };
+  const Status locked =
+      LockWholeFile(waiter.get(), LockKind::kExclusive, {.limit = milliseconds(200), .waiting = tell});
   EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200));
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.failure().reason, Reason::kLocked);
@@ -53,8 +54,9 @@ TEST_F(FileLockTest, AWaitIsToldAndEndsAtTheLimit) {
 TEST_F(FileLockTest, AStopEndsTheWait) {
   ASSERT_TRUE(LockWholeFile(holder.get(), LockKind::kExclusive, {}));
   int looks = 0;
-  const Status locked = LockWholeFile(waiter.get(), LockKind::kExclusive,
-                                      {.limit = std::chrono::hours(1), .stop_requested = [&] { return ++looks == 3; }});
+  const auto stop = [&] { return ++looks == 3; };
+  const Status locked =
+      LockWholeFile(waiter.get(), LockKind::kExclusive, {.limit = std::chrono::hours(1), .stop_requested = stop});
   ASSERT_FALSE(locked);
   EXPECT_TRUE(locked.failure().stopped());
 }
@@ -66,8 +68,8 @@ TEST_F(FileLockTest, TheLockIsHadOnceReleased) {
     holder.Close();
   });
   std::vector<bool> told;
-  EXPECT_TRUE(LockWholeFile(waiter.get(), LockKind::kExclusive,
-                            {.limit = std::chrono::seconds(30), .waiting = [&](bool waiting) { told.push_back(waiting); }}));
+  const auto tell = [&](bool waiting) { told.push_back(waiting); };
+  EXPECT_TRUE(LockWholeFile(waiter.get(), LockKind::kExclusive, {.limit = std::chrono::seconds(30), .waiting = tell}));
   release.join();
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
