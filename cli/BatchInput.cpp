@@ -21,9 +21,9 @@ BatchInput Failed(Failure failure) {
   return input;
 }
 
-BatchInput Special() {
+BatchInput OfKind(BatchInput::Kind kind) {
   BatchInput input;
-  input.kind = BatchInput::Kind::kSpecial;
+  input.kind = kind;
   return input;
 }
 
@@ -31,20 +31,24 @@ BatchInput Special() {
 std::optional<BatchInput> NotRegular(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return std::nullopt;
   if (S_ISDIR(info.st_mode)) return Failed(Failure::Because(Reason::kIsDirectory));
-  return Special();
+  return OfKind(BatchInput::Kind::kSpecial);
 }
 
 }  // namespace
 
-BatchInput OpenBatchInput(const std::string& name) {
+BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return Failed(Failure::FromErrno());
+  const int look = follow_symlinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::fstatat(AT_FDCWD, name.c_str(), &info, look) != 0) return Failed(Failure::FromErrno());
+  if (S_ISLNK(info.st_mode)) return OfKind(BatchInput::Kind::kSymbolicLink);
   if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
 
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  FdResult opened = FdOf(::open(name.c_str(), kFlags | O_NOATIME));
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow_symlinks ? 0 : O_NOFOLLOW);
+  FdResult opened = FdOf(::open(name.c_str(), flags | O_NOATIME));
   // O_NOATIME is only for the file's owner (or root).
-  if (!opened && opened.error() == EPERM) opened = FdOf(::open(name.c_str(), kFlags));
+  if (!opened && opened.error() == EPERM) opened = FdOf(::open(name.c_str(), flags));
+  // A link swapped in since the look above.
+  if (!opened && opened.error() == ELOOP && !follow_symlinks) return OfKind(BatchInput::Kind::kSymbolicLink);
   if (!opened) return Failed(opened.TakeFailure());
   UniqueFd fd = std::move(*opened);
   if (::fstat(fd.get(), &info) != 0) return Failed(Failure::FromErrno());
@@ -57,6 +61,12 @@ BatchInput OpenBatchInput(const std::string& name) {
   input.fd = std::move(fd);
   input.info = info;
   return input;
+}
+
+bool NameLeadsTo(const std::string& name, const struct stat& file, bool follow_symlinks) {
+  struct stat now {};
+  const int look = follow_symlinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  return ::fstatat(AT_FDCWD, name.c_str(), &now, look) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
 }
 
 Result<Sniff> SniffContent(int fd) {

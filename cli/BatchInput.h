@@ -9,7 +9,7 @@
 #include "system/FdIo.h"
 
 struct BatchInput {
-  enum class Kind { kRegular, kSpecial, kFailed };
+  enum class Kind { kRegular, kSpecial, kSymbolicLink, kFailed };
   Kind kind = Kind::kFailed;
   Failure failure;  // kFailed: why
   UniqueFd fd;    // kRegular: open for reading, at its start
@@ -18,9 +18,15 @@ struct BatchInput {
 
 // Opens `name` for reading. A FIFO, device or socket is reported as kSpecial
 // without being opened where the name already shows it, and opened without
-// waiting (O_NONBLOCK) where it is swapped in meanwhile. The file's access
-// time is left alone where the system lets this user (O_NOATIME).
-[[nodiscard]] BatchInput OpenBatchInput(const std::string& name);
+// waiting (O_NONBLOCK) where it is swapped in meanwhile. A symbolic link is
+// kSymbolicLink, never opened (O_NOFOLLOW: nor one swapped in meanwhile),
+// unless `follow_symlinks`. The file's access time is left alone where the
+// system lets this user (O_NOATIME).
+[[nodiscard]] BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks);
+
+// Whether `name` leads to the file `file` now (device and inode), following
+// a symbolic link only where `follow_symlinks`.
+[[nodiscard]] bool NameLeadsTo(const std::string& name, const struct stat& file, bool follow_symlinks);
 
 enum class Sniff { kText, kBinary };
 

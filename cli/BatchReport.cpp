@@ -35,6 +35,18 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
         PrintNote(stderr, "skipping '" + name + "': not a regular file");
       }
       break;
+    case FileVerdict::Kind::kSkippedSymbolicLink:
+      if (!settings_.quiet) {
+        std::fflush(stdout);
+        PrintNote(stderr, "skipping '" + name + "': symbolic link");
+      }
+      break;
+    case FileVerdict::Kind::kSameFile:
+      if (!settings_.quiet) {
+        std::fflush(stdout);
+        PrintNote(stderr, "skipping '" + name + "': same file as '" + verdict.same_as + "'");
+      }
+      break;
     case FileVerdict::Kind::kFailed:
       std::fflush(stdout);
       PrintFailure(stderr, verdict.status, verdict.failure);

@@ -71,7 +71,7 @@ class Batch {
   // A file that finds no memory for its conversion fails alone.
   FileVerdict RunFileJobOrFail(const std::string& name) {
     try {
-      return RunFileJob(name, settings_.job);
+      return RunFileJob(name, settings_.job, claims_);
     } catch (const std::bad_alloc&) {
       FileVerdict verdict;
       verdict.status = settings_.job.check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotWriteOutput;
@@ -88,6 +88,7 @@ class Batch {
   const std::vector<std::string>& names_;
   const BatchSettings& settings_;
   VerdictBoard board_;
+  FileClaims claims_;
   std::atomic<std::size_t> next_{0};
   std::vector<std::thread> workers_;
 };

@@ -6,13 +6,20 @@
 namespace {
 
 constexpr unsigned kMaxJobs = 1024;
+constexpr unsigned kMaxLockTimeout = 24 * 60 * 60;
 
-std::optional<unsigned> JobCount(std::string_view text) {
-  unsigned jobs = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > kMaxJobs) {
+std::optional<unsigned> WholeNumber(std::string_view text, unsigned most) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number > most) {
     return std::nullopt;
   }
+  return number;
+}
+
+std::optional<unsigned> JobCount(std::string_view text) {
+  const std::optional<unsigned> jobs = WholeNumber(text, kMaxJobs);
+  if (jobs == 0u) return std::nullopt;
   return jobs;
 }
 
@@ -45,10 +52,11 @@ class Parser {
     const std::string_view name = option.substr(0, equals);
     const std::optional<std::string_view> value =
         equals == std::string_view::npos ? std::nullopt : std::optional(option.substr(equals + 1));
-    if (name == "--files0-from" || name == "--jobs") {
+    if (name == "--files0-from" || name == "--jobs" || name == "--lock-timeout") {
       const std::optional<std::string_view> given = value ? value : NextArgument();
       if (!given) return Fail(std::string(name) + " needs a value");
       if (name == "--jobs") return Jobs(*given);
+      if (name == "--lock-timeout") return LockTimeout(*given);
       line_.files0_from = std::string(*given);
       return;
     }
@@ -60,6 +68,7 @@ class Parser {
     if (name == "--force") return void(line_.force = true);
     if (name == "--keep-date") return void(line_.keep_date = true);
     if (name == "--quiet") return void(line_.quiet = true);
+    if (name == "--follow-symlinks") return void(line_.follow_symlinks = true);
     Fail("unknown option " + std::string(option));
   }
 
@@ -98,6 +107,13 @@ class Parser {
     line_.jobs = *jobs;
   }
 
+  void LockTimeout(std::string_view text) {
+    line_.lock_timeout_seconds = WholeNumber(text, kMaxLockTimeout);
+    if (!line_.lock_timeout_seconds) {
+      Fail("--lock-timeout needs a number of seconds from 0 to " + std::to_string(kMaxLockTimeout));
+    }
+  }
+
   void SetMode(CommandLine::Mode mode) {
     if (mode_set_ && line_.mode != mode) return Fail("-i, --check, --help and --version exclude each other");
     line_.mode = mode;
@@ -110,8 +126,9 @@ class Parser {
     if (line_.mode == Mode::kHelp || line_.mode == Mode::kVersion) {
       if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
     } else if (!batch) {
-      if (line_.force || line_.keep_date || line_.quiet || line_.jobs != 0 || line_.files0_from) {
-        Fail("--force, -k, -q, -j and --files0-from go with -i or --check");
+      if (line_.force || line_.keep_date || line_.quiet || line_.jobs != 0 || line_.files0_from ||
+          line_.follow_symlinks) {
+        Fail("--force, -k, -q, -j, --follow-symlinks and --files0-from go with -i or --check");
       } else if (line_.names.size() != 2) {
         Fail("needs an input and an output name");
       }

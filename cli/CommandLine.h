@@ -14,6 +14,9 @@ struct CommandLine {
   bool keep_date = false;  // a converted file keeps its times
   bool quiet = false;      // no line for each converted file, no note for a skipped one
   unsigned jobs = 0;       // files converted at once; 0: one for each processor
+  bool follow_symlinks = false;  // -i, --check: a symbolic link stands for its target
+  // How long to wait for another program to release a lock on the file.
+  std::optional<unsigned> lock_timeout_seconds;
 };
 
 struct ParsedCommandLine {

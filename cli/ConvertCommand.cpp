@@ -2,6 +2,7 @@
 // file holds the --help text and sends each form of the command to its own
 // file: INPUT OUTPUT to TwoNameForm, -i and --check to BatchRunner.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ constexpr const char kUsage[] =
     "given, letter case included: an OUTPUT that differs only in case from an\n"
     "existing file is a new file of exactly that name.\n"
     "  -i, --in-place    convert each FILE into itself, safely as above; a file\n"
-    "                    that would not change is not written at all\n"
+    "                    that would not change is not written at all; a file\n"
+    "                    that several names lead to is converted once\n"
     "      --check       write nothing: print the name of each FILE that would\n"
     "                    change\n"
     "      --force       also convert or check files that look binary (a NUL\n"
@@ -43,6 +45,10 @@ constexpr const char kUsage[] =
     "  -k, --keep-date   a converted file keeps its modification time\n"
     "  -q, --quiet       no line for each converted file, no note for a skipped one\n"
     "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
+    "      --follow-symlinks  convert or check the file a symbolic link leads to\n"
+    "                    (which is skipped otherwise)\n"
+    "      --lock-timeout=S  wait at most S seconds (default 10) for another\n"
+    "                    program to release its lock on a file\n"
     "      --files0-from=F  take the FILE names from F, each ended by a NUL byte\n"
     "                    (\"-\": standard input), as find -print0 writes them\n"
     "      --            end of options: every later argument is a name, even\n"
@@ -61,6 +67,11 @@ int UsageError(const std::string& problem) {
   return kExitUsage;
 }
 
+std::chrono::milliseconds LockLimit(const CommandLine& line) {
+  if (!line.lock_timeout_seconds) return kDefaultLockLimit;
+  return std::chrono::seconds(*line.lock_timeout_seconds);
+}
+
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
   if (line.files0_from) {
@@ -75,7 +86,8 @@ int RunBatchForm(const CommandLine& line) {
   }
   BatchSettings settings;
   settings.job = {.check = line.mode == CommandLine::Mode::kCheck, .force = line.force,
-                  .keep_date = line.keep_date};
+                  .keep_date = line.keep_date, .follow_symlinks = line.follow_symlinks,
+                  .lock_limit = LockLimit(line)};
   settings.quiet = line.quiet;
   settings.jobs = line.jobs;
   return RunBatch(names, settings);
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
   // an output's replacement in two.
   InstallInterruptCleanup();
   if (line.mode == CommandLine::Mode::kTwoNames) {
-    return RunTwoNameForm(line.names[0].c_str(), line.names[1].c_str());
+    return RunTwoNameForm(line.names[0].c_str(), line.names[1].c_str(), LockLimit(line));
   }
   return RunBatchForm(line);
 }

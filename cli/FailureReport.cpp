@@ -7,6 +7,10 @@ void PrintFailure(std::FILE* stream, ConversionStatus status, const Failure& fai
   PrintNote(stream, DescribeFailure(failure));
 }
 
+void PrintWaitingNote(const std::string& name) {
+  PrintNote(stderr, "waiting for another program to release '" + name + "'\u2026");
+}
+
 void PrintNote(std::FILE* stream, const std::string& text) {
   std::fprintf(stream, "vesprel-convert: %s\n", text.c_str());
 }

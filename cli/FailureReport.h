@@ -16,6 +16,10 @@ void PrintFailure(std::FILE* stream, ConversionStatus status, const Failure& fai
 // The one-line note with the program's name: "vesprel-convert: <text>".
 void PrintNote(std::FILE* stream, const std::string& text);
 
+// The note on standard error that a conversion of `name` waits for another
+// program to release its lock on the file.
+void PrintWaitingNote(const std::string& name);
+
 // The exit status for a conversion that ended with `status`: 0 when
 // converted, 1 .. 4 for CannotOpenInput .. CannotWriteOutput.
 int ExitStatusFor(ConversionStatus status);

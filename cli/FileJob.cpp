@@ -4,13 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <utility>
 
 #include "BatchInput.h"
+#include "FailureReport.h"
 #include "FormCheck.h"
 #include "SafeReplacement.h"
+#include "output/LockedInput.h"
 
 namespace {
+
+// How often a name is looked up again when another program gave it another
+// file between its open and its lock (a second run that replaced it).
+constexpr int kLookUps = 3;
 
 FileVerdict Failed(ConversionStatus status, Failure failure, const std::string& name) {
   FileVerdict verdict;
@@ -32,20 +39,54 @@ Status RestoreTimes(const std::string& name, const struct stat& before) {
   return StatusOf(::utimensat(AT_FDCWD, name.c_str(), times, 0));
 }
 
-// Converts the file behind `input` into itself. The check above read this
-// very file; should the name be given another file meanwhile, the safe
-// replacement's own checks of the target apply.
-FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, bool keep_date) {
+ConversionOptions OptionsFor(const std::string& name, const FileJobSettings& settings) {
+  ConversionOptions options;
+  options.lock_limit = settings.lock_limit;
+  options.lock_wait_begins = [name] { PrintWaitingNote(name); };
+  return options;
+}
+
+// The file to convert, locked from before its first byte is read until its
+// new content is in place (a second conversion of it, here or in another
+// program, waits). A file this user may not write is only read, under a
+// shared lock, which waits for a conversion under way: converting it would
+// fail with the reason kept here.
+struct HeldFile {
+  std::optional<LockedInput> locked;
+  std::optional<Failure> unwritable;
+};
+
+bool MayNotWrite(const Failure& failure) {
+  return failure.reason == Reason::kSystem && (failure.error == EACCES || failure.error == EPERM ||
+                                               failure.error == EROFS || failure.error == ETXTBSY);
+}
+
+Result<HeldFile> Hold(int fd, const LockPatience& patience) {
+  Result<LockedInput> locked = LockInputForWriting(fd, patience);
+  if (locked) return HeldFile{std::move(*locked), std::nullopt};
+  if (!MayNotWrite(locked.failure())) return locked.TakeFailure();
+  if (Status shared = LockWholeFile(fd, LockKind::kShared, patience); !shared && !KeepsNoLocks(shared.failure())) {
+    return shared.TakeFailure();
+  }
+  return HeldFile{std::nullopt, locked.TakeFailure()};
+}
+
+// Converts the file behind `input` into itself, through the descriptor it
+// was read by: should the name lead elsewhere by the end, nothing is written.
+FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile& held,
+                           const FileJobSettings& settings) {
+  if (held.unwritable) return Failed(ConversionStatus::CannotCreateOutput, std::move(*held.unwritable), name);
   if (Status rewound = StatusOf(::lseek(input.fd.get(), 0, SEEK_SET)); !rewound) {
     return Failed(ConversionStatus::CannotReadInput, rewound.TakeFailure(), name);
   }
-  ReplacementOutcome replaced = ConvertIntoFileSafely(std::move(input.fd), name, name.c_str());
+  ReplacementOutcome replaced = ConvertFileIntoItself(std::move(input.fd), std::move(*held.locked), name,
+                                                      settings.follow_symlinks, OptionsFor(name, settings));
   if (replaced.outcome.status != ConversionStatus::Converted) {
     FileVerdict verdict = Failed(replaced.outcome.status, std::move(replaced.outcome.failure), name);
     verdict.kept_copy = replaced.kept_copy;
     return verdict;
   }
-  if (keep_date) {
+  if (settings.keep_date) {
     if (Status restored = RestoreTimes(name, input.info); !restored) {
       return Failed(ConversionStatus::CannotWriteOutput, restored.TakeFailure(), name);
     }
@@ -55,16 +96,8 @@ FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, bool keep
   return verdict;
 }
 
-}  // namespace
-
-FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings) {
-  BatchInput input = OpenBatchInput(name);
-  if (input.kind == BatchInput::Kind::kFailed) {
-    return Failed(ConversionStatus::CannotOpenInput, std::move(input.failure), name);
-  }
-  if (input.kind == BatchInput::Kind::kSpecial) return Verdict(FileVerdict::Kind::kSkippedSpecial);
+FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, const FileJobSettings& settings) {
   const auto size = static_cast<std::uint64_t>(input.info.st_size);
-
   if (!settings.force) {
     Result<Sniff> sniff = SniffContent(input.fd.get());
     if (!sniff) return Failed(ConversionStatus::CannotReadInput, sniff.TakeFailure(), name);
@@ -74,5 +107,43 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings)
   if (!form) return Failed(ConversionStatus::CannotReadInput, form.TakeFailure(), name);
   if (*form == Form::kInForm) return Verdict(FileVerdict::Kind::kInForm, size);
   if (settings.check) return Verdict(FileVerdict::Kind::kWouldChange, size);
-  return ConvertInPlace(name, input, settings.keep_date);
+  return ConvertInPlace(name, input, held, settings);
+}
+
+}  // namespace
+
+FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, FileClaims& claims) {
+  for (int look = 0; look < kLookUps; ++look) {
+    BatchInput input = OpenBatchInput(name, settings.follow_symlinks);
+    switch (input.kind) {
+      case BatchInput::Kind::kFailed:
+        return Failed(ConversionStatus::CannotOpenInput, std::move(input.failure), name);
+      case BatchInput::Kind::kSpecial:
+        return Verdict(FileVerdict::Kind::kSkippedSpecial);
+      case BatchInput::Kind::kSymbolicLink:
+        return Verdict(FileVerdict::Kind::kSkippedSymbolicLink);
+      case BatchInput::Kind::kRegular:
+        break;
+    }
+    if (std::optional<std::string> first = claims.Claim(input.info, name)) {
+      FileVerdict verdict = Verdict(FileVerdict::Kind::kSameFile);
+      verdict.same_as = std::move(*first);
+      return verdict;
+    }
+    HeldFile held;
+    if (!settings.check) {
+      Result<HeldFile> hold = Hold(input.fd.get(), PatienceFor(OptionsFor(name, settings)));
+      if (!hold) return Failed(ConversionStatus::CannotCreateOutput, hold.TakeFailure(), name);
+      held = std::move(*hold);
+      // Another program may have given the name a new file while this one
+      // waited (a second run over the same tree): that one is converted.
+      if (!NameLeadsTo(name, input.info, settings.follow_symlinks)) continue;
+      // As it is now, after whatever the program held it for did to it.
+      if (Status looked = StatusOf(::fstat(input.fd.get(), &input.info)); !looked) {
+        return Failed(ConversionStatus::CannotReadInput, looked.TakeFailure(), name);
+      }
+    }
+    return Judge(name, input, held, settings);
+  }
+  return Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kReplaced), name);
 }

@@ -6,9 +6,19 @@
 
 FdResult OpenInputForConversion(const char* input_name) { return OpenInputFile(input_name); }
 
-ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_name, const char* output_name) {
+ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_shown, const char* opened_as,
+                                         const char* output_name, const ConversionOptions& options) {
   ReplacementOutcome result;
-  result.outcome = ConvertIntoNamedFile(std::move(input), output_name, {}, &result.kept_copy);
-  if (result.outcome.status == ConversionStatus::CannotReadInput) result.outcome.failure.file = input_name;
+  result.outcome = ConvertIntoNamedFile(std::move(input), output_name, options, &result.kept_copy, opened_as);
+  if (result.outcome.status == ConversionStatus::CannotReadInput) result.outcome.failure.file = input_shown;
+  return result;
+}
+
+ReplacementOutcome ConvertFileIntoItself(UniqueFd input, LockedInput locked, const std::string& name,
+                                         bool follow_symlinks, const ConversionOptions& options) {
+  ReplacementOutcome result;
+  result.outcome = ConvertIntoItself(std::move(input), std::move(locked), name.c_str(), follow_symlinks, options,
+                                     &result.kept_copy);
+  if (result.outcome.status == ConversionStatus::CannotReadInput) result.outcome.failure.file = name;
   return result;
 }

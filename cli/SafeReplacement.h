@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/ConversionResult.h"
+#include "output/LockedInput.h"
+#include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
 struct ReplacementOutcome {
@@ -20,6 +22,13 @@ FdResult OpenInputForConversion(const char* input_name);
 // Converts what `input` holds, from where it stands, into the file
 // `output_name` through the safe replacement, and closes `input` before the
 // output takes the target's place. A failure reading the input names
-// `input_name`.
-[[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_name,
-                                                       const char* output_name);
+// `input_shown`; `opened_as` is the name `input` was opened by (nullptr for
+// standard input): the same name as the output's makes the output the input.
+[[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_shown,
+                                                       const char* opened_as, const char* output_name,
+                                                       const ConversionOptions& options);
+
+// Converts the file `name`, read through `input` and locked for writing as
+// `locked` before its first byte was read, into itself.
+[[nodiscard]] ReplacementOutcome ConvertFileIntoItself(UniqueFd input, LockedInput locked, const std::string& name,
+                                                       bool follow_symlinks, const ConversionOptions& options);

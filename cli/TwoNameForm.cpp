@@ -32,7 +32,7 @@ ReplacementOutcome Failed(ConversionStatus status, Failure failure) {
   return {ConversionOutcome::Failed(status, std::move(failure)), {}};
 }
 
-ReplacementOutcome Convert(const char* input_name, const char* output_name) {
+ReplacementOutcome Convert(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
   const std::string input_shown = Shown(input_name, "standard input");
   const std::string output_shown = Shown(output_name, "standard output");
   UniqueFd input(0);
@@ -41,7 +41,12 @@ ReplacementOutcome Convert(const char* input_name, const char* output_name) {
     if (!opened) return Failed(ConversionStatus::CannotOpenInput, opened.TakeFailure().At(Step::kOpen, input_shown));
     input = std::move(*opened);
   }
-  if (!IsStandardStream(output_name)) return ConvertIntoFileSafely(std::move(input), input_shown, output_name);
+  if (!IsStandardStream(output_name)) {
+    const ConversionOptions options{.lock_limit = lock_limit,
+                                    .lock_wait_begins = [output_shown] { PrintWaitingNote(output_shown); }};
+    const char* opened_as = IsStandardStream(input_name) ? nullptr : input_name;
+    return ConvertIntoFileSafely(std::move(input), input_shown, opened_as, output_name, options);
+  }
   // Standard input stays open: it is the caller's.
   if (IsStandardStream(input_name)) static_cast<void>(input.Release());
   const int input_fd = IsStandardStream(input_name) ? 0 : input.get();
@@ -59,8 +64,8 @@ ReplacementOutcome Convert(const char* input_name, const char* output_name) {
 
 }  // namespace
 
-int RunTwoNameForm(const char* input_name, const char* output_name) {
-  const ReplacementOutcome converted = Convert(input_name, output_name);
+int RunTwoNameForm(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
+  const ReplacementOutcome converted = Convert(input_name, output_name, lock_limit);
   const ConversionStatus status = converted.outcome.status;
   if (status != ConversionStatus::Converted) {
     PrintFailure(stderr, status, converted.outcome.failure);

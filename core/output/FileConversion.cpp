@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <utility>
 
 #include "output/OutputTarget.h"
@@ -26,19 +27,26 @@ FdResult OpenInputFile(const char* name, const ConversionProgress* progress) {
   return input;
 }
 
-ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, const ConversionOptions& options,
-                                       std::string* kept_copy) {
-  OutputTarget output;
-  FdResult fifo_reader = output_name != nullptr ? HoldFifoReader(output_name, options.progress) : UniqueFd();
-  // A wait for a FIFO's reader ended by the user: no failure to report.
-  if (StopRequested(options.progress) || (!fifo_reader && fifo_reader.failure().stopped())) {
-    return ConversionOutcome::Failed(ConversionStatus::Stopped, Failure::Because(Reason::kStopped));
-  }
-  if (Status opened = output.Open(output_name); !opened) {
-    return ConversionOutcome::Failed(ConversionStatus::CannotCreateOutput,
-                                     opened.TakeFailure().At(Step::kCreate, NameOf(output_name)));
-  }
-  if (fifo_reader) fifo_reader->Close();
+namespace {
+
+// Whether the output named `output_name` is the regular file open as
+// `input_fd`: named as the input was (whatever the name leads to now: a
+// link swapped in after the input's open must not send the output
+// elsewhere), or leading to the same device and inode.
+bool OutputIsInput(int input_fd, const char* input_name, const char* output_name) {
+  struct stat input {}, output {};
+  if (output_name == nullptr || ::fstat(input_fd, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+  if (input_name != nullptr && std::strcmp(input_name, output_name) == 0) return true;
+  return ::stat(output_name, &output) == 0 && SameFile(input, output);
+}
+
+ConversionStatus StatusOfCommit(const Failure& failure) {
+  return failure.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotWriteOutput;
+}
+
+// Converts `input` into the opened `output` and puts the result in place.
+ConversionOutcome ConvertAndCommit(UniqueFd input, OutputTarget& output, const char* output_name,
+                                   const ConversionOptions& options, std::string* kept_copy) {
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
   ConversionOptions stream_options = options;
@@ -52,11 +60,49 @@ ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, 
   if (outcome.status != ConversionStatus::Converted) return outcome;
   if (Status committed = output.Commit(); !committed) {
     if (kept_copy != nullptr) *kept_copy = output.kept_copy();
-    return ConversionOutcome::Failed(ConversionStatus::CannotWriteOutput,
-                                     committed.TakeFailure().At(Step::kWrite, NameOf(output_name)),
+    const ConversionStatus status = StatusOfCommit(committed.failure());
+    return ConversionOutcome::Failed(status, committed.TakeFailure().At(Step::kWrite, NameOf(output_name)),
                                      outcome.line_count);
   }
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
+}
+
+ConversionOutcome CannotCreate(Failure why, const char* output_name) {
+  const ConversionStatus status = why.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotCreateOutput;
+  return ConversionOutcome::Failed(status, std::move(why).At(Step::kCreate, NameOf(output_name)));
+}
+
+}  // namespace
+
+ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
+                                    const ConversionOptions& options, std::string* kept_copy) {
+  OutputTarget output;
+  if (Status opened = output.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
+    return CannotCreate(opened.TakeFailure(), name);
+  }
+  return ConvertAndCommit(std::move(input), output, name, options, kept_copy);
+}
+
+ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, const ConversionOptions& options,
+                                       std::string* kept_copy, const char* input_name) {
+  if (OutputIsInput(input.get(), input_name, output_name)) {
+    // Locked before the first byte is read: a second conversion of the file waits.
+    Result<LockedInput> locked = LockInputForWriting(input.get(), PatienceFor(options));
+    if (!locked) return CannotCreate(locked.TakeFailure(), output_name);
+    // The user named the output: a link named is followed, as the kernel would.
+    return ConvertIntoItself(std::move(input), std::move(*locked), output_name, true, options, kept_copy);
+  }
+  OutputTarget output;
+  FdResult fifo_reader = output_name != nullptr ? HoldFifoReader(output_name, options.progress) : UniqueFd();
+  // A wait for a FIFO's reader ended by the user: no failure to report.
+  if (StopRequested(options.progress) || (!fifo_reader && fifo_reader.failure().stopped())) {
+    return ConversionOutcome::Failed(ConversionStatus::Stopped, Failure::Because(Reason::kStopped));
+  }
+  if (Status opened = output.Open(output_name, PatienceFor(options)); !opened) {
+    return CannotCreate(opened.TakeFailure(), output_name);
+  }
+  if (fifo_reader) fifo_reader->Close();
+  return ConvertAndCommit(std::move(input), output, output_name, options, kept_copy);
 }
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
@@ -67,7 +113,7 @@ ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_n
     return ConversionOutcome::Failed(stopped ? ConversionStatus::Stopped : ConversionStatus::CannotOpenInput,
                                      input.TakeFailure().At(Step::kOpen, NameOf(input_name)));
   }
-  ConversionOutcome outcome = ConvertIntoNamedFile(std::move(*input), output_name, options, kept_copy);
+  ConversionOutcome outcome = ConvertIntoNamedFile(std::move(*input), output_name, options, kept_copy, input_name);
   if (outcome.status == ConversionStatus::CannotReadInput) outcome.failure.file = NameOf(input_name);
   return outcome;
 }

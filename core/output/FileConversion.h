@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ConversionResult.h"
+#include "output/LockedInput.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
@@ -19,7 +20,10 @@
 // error part-way through writing over it in place. Whenever the converted
 // text exists only in a copy that was kept, `kept_copy` (if given) receives
 // the copy's path. The outcome's failure names the file and the system's
-// reason. The two names may name the same file.
+// reason. The two names may name the same file (the same name, or names that
+// lead to one file): the output is then the very file read, locked before
+// it is read (see ConvertIntoItself). A wait for another program's lock on
+// the output lasts at most options.lock_limit.
 [[nodiscard]] ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
                                                   const ConversionOptions& options = {},
                                                   std::string* kept_copy = nullptr);
@@ -34,6 +38,20 @@ FdResult OpenInputFile(const char* name, const ConversionProgress* progress = nu
 // ConvertNamedFiles does, and closes `input` before the output replaces the
 // target. A failure names the output; one reading the input names no file
 // (the caller knows its name). `kept_copy` as for ConvertNamedFiles.
+// `input_name`, when given, is the name `input` was opened by: the same
+// name as the output binds the output to the input.
 [[nodiscard]] ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name,
                                                      const ConversionOptions& options = {},
-                                                     std::string* kept_copy = nullptr);
+                                                     std::string* kept_copy = nullptr,
+                                                     const char* input_name = nullptr);
+
+// Converts the file read through `input` into itself: `locked` is the same
+// file reopened for writing and locked before `input`'s first byte was read
+// (LockInputForWriting). It is written through that descriptor, by rename
+// or in place as OutputTarget decides; `name` only has to lead to it still,
+// through a symbolic link only where `follow_link`. Should the name lead
+// elsewhere or the file change meanwhile, nothing is written but the
+// converted copy, kept (Reason::kReplaced, kGone, kChanged).
+[[nodiscard]] ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name,
+                                                  bool follow_link, const ConversionOptions& options = {},
+                                                  std::string* kept_copy = nullptr);

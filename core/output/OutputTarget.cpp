@@ -18,10 +18,6 @@ namespace {
 
 constexpr mode_t kPrivate = 0600;
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The process's umask, read without changing it (umask(2) can only set it,
 // and another thread may be creating files meanwhile).
 mode_t CurrentUmask() {
@@ -34,9 +30,10 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-Status OutputTarget::Open(const char* name) {
+Status OutputTarget::Open(const char* name, LockPatience patience) {
   Abandon();
   kept_copy_.clear();
+  patience_ = std::move(patience);
   if (Status opened = OpenOutputDirectory(name, &name_); !opened) return opened;
   FdResult file = OpenOutputFile(name_);
   if (!file && file.error() == ENOENT) {
@@ -50,6 +47,28 @@ Status OutputTarget::Open(const char* name) {
   if (!file) return file.TakeFailure();
   target_fd_ = std::move(*file);
   return OpenExisting();
+}
+
+// Nothing is opened by name: the name is looked at, without following it,
+// only to learn whether it is a link (which keeps the target in place) and
+// that it leads to the input still.
+Status OutputTarget::OpenBound(const char* name, LockedInput input, bool follow_link, LockPatience patience) {
+  Abandon();
+  kept_copy_.clear();
+  patience_ = std::move(patience);
+  if (Status opened = OpenOutputDirectory(name, &name_); !opened) return opened;
+  target_fd_ = std::move(input.writer);
+  target_info_ = input.locked;
+  locked_state_ = input.locked;
+  bound_ = true;
+  struct stat entry {};
+  const Status named = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
+  if (!named) return named.error() == ENOENT ? Failure::Because(Reason::kGone) : named;
+  through_link_ = S_ISLNK(entry.st_mode);
+  if (through_link_ && !follow_link) return Failure::Because(Reason::kReplaced);
+  if (Status same = NameStillRefersToTarget(); !same) return same;
+  if (!through_link_ && OpenReplacement()) return {};
+  return OpenInPlaceCopy();
 }
 
 // The name is looked at once more, without following it: a link leaves the
@@ -140,7 +159,20 @@ Status OutputTarget::NameStillRefersToTarget() const {
   const Status looked = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &now, follow));
   if (!looked) return looked.error() == ENOENT ? Failure::Because(Reason::kGone) : looked;
   if (!S_ISREG(now.st_mode) || !SameFile(now, target_info_)) return Failure::Because(Reason::kReplaced);
+  if (!bound_) return {};
+  struct stat target {};
+  if (Status looked = StatusOf(::fstat(target_fd_.get(), &target)); !looked) return looked;
+  if (!UnchangedSince(locked_state_, target)) return Failure::Because(Reason::kChanged);
   return {};
+}
+
+// Waits for the target's lock as long as the conversion's patience allows
+// (the bound input holds it already: taking it again costs nothing). A
+// file system that keeps no locks is written unlocked.
+Status OutputTarget::LockTarget() const {
+  Status locked = LockWholeFile(target_fd_.get(), LockKind::kExclusive, patience_);
+  if (!locked && KeepsNoLocks(locked.failure())) return {};
+  return locked;
 }
 
 std::string OutputTarget::CopyPath(const std::string& name) const {
@@ -171,9 +203,8 @@ Status OutputTarget::Commit() {
       done = CommitReplacement();
       break;
     case Route::InPlace:
-      // A file system without locks (some FUSE) is written unlocked.
-      static_cast<void>(LockWholeFile(target_fd_.get()));
-      done = CommitInPlace();
+      done = LockTarget();
+      if (done) done = CommitInPlace();
       break;
   }
   Abandon();
@@ -202,7 +233,7 @@ Status OutputTarget::CommitNewFile() {
 // changed while the conversion ran is what the new file must match. What
 // stops the rename sends the converted bytes, complete, in place instead.
 Status OutputTarget::CommitReplacement() {
-  static_cast<void>(LockWholeFile(target_fd_.get()));
+  if (Status locked = LockTarget(); !locked) return locked;
   if (Status same = NameStillRefersToTarget(); !same) {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return KeepCopy(same.TakeFailure());
@@ -308,6 +339,7 @@ void OutputTarget::Abandon() {
   target_fd_.Close();
   route_ = Route::None;
   through_link_ = false;
+  bound_ = false;
   name_ = OutputName{};
   copy_directory_text_.clear();
 }

@@ -23,13 +23,21 @@
 // it opened through the link is written over in place, and the link stays.
 // Should the name no longer refer to the file opened at the start, nothing
 // is written there: the converted copy is kept under a name of its own.
+// The output may be the input itself, bound to it (OpenBound): then the
+// target is the very file read, locked since before it was read, reopened
+// through its descriptor and never looked up by name; the name is only
+// checked to lead to it still, and at the commit the file must be as it was
+// when locked. Any other output's lock is waited for at the commit, as long
+// as the conversion's patience allows.
 
 #include <sys/stat.h>
 
 #include <string>
 
+#include "output/LockedInput.h"
 #include "output/OutputName.h"
 #include "system/Failure.h"
+#include "system/FileLock.h"
 #include "system/FdIo.h"
 #include "system/TemporaryFile.h"
 
@@ -45,13 +53,20 @@ class OutputTarget {
   // existing file the user may not write (asked of the system, so that it
   // holds for root too). The target itself is not changed here, but for the
   // missing file a dangling symbolic link points to, which the kernel creates.
-  Status Open(const char* name);
+  Status Open(const char* name, LockPatience patience = {});
+  // The output is the input, read through the descriptor `input` was
+  // reopened from. Fails with Reason::kReplaced (or kGone) when `name` no
+  // longer leads to that file, a symbolic link counting only where
+  // `follow_link`.
+  Status OpenBound(const char* name, LockedInput input, bool follow_link, LockPatience patience = {});
   int fd() const { return route_ == Route::Direct ? target_fd_.get() : temporary_.fd(); }
 
   // Puts the converted bytes in place as described above. Fails on any
   // error (Reason::kReplaced or kGone when the name no longer refers to the
-  // file opened at the start); the target is then as it was, unless writing over it in place
-  // failed part-way. Whenever the converted bytes could not take the
+  // file opened at the start, kChanged when the bound input was written
+  // meanwhile, kLocked when another program held the target's lock too
+  // long, kStopped on a stop during that wait); the target is then as it
+  // was, unless writing over it in place failed part-way. Whenever the converted bytes could not take the
   // target's place, kept_copy() names the copy that holds them (or is "").
   Status Commit();
   // Closes the output and removes the temporary file, if any.
@@ -68,6 +83,7 @@ class OutputTarget {
   Status OpenInPlaceCopy();
   bool RenameAllowed(const struct stat& target_info) const;
   Status NameStillRefersToTarget() const;
+  Status LockTarget() const;
   std::string CopyPath(const std::string& name) const;
   Status MakeCopyPrivate() const;
 
@@ -83,6 +99,9 @@ class OutputTarget {
   UniqueFd target_fd_;       // an existing target, or a device or pipe, open for writing
   struct stat target_info_ {};
   bool through_link_ = false;  // the name is a symbolic link to the target
+  bool bound_ = false;         // the target is the input, locked since before it was read
+  struct stat locked_state_ {};  // bound: the input as it was once locked
+  LockPatience patience_;
   TemporaryFile temporary_;
   std::string copy_directory_text_;  // where the temporary file is, for messages
   mode_t new_file_mode_ = 0;

@@ -3,12 +3,15 @@
 // whole conversion for standard input and output, and the inner part of the
 // conversion of named files.
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 
 #include "stream/BackgroundWriter.h"
 #include "stream/ConversionProgress.h"
 #include "engine/ConversionResult.h"
 #include "engine/LineEndConverter.h"
+#include "system/FileLock.h"
 
 struct ConversionOptions {
   std::size_t block_size = LineEndConverter::kDefaultBlockSize;
@@ -18,6 +21,12 @@ struct ConversionOptions {
   // How the writing thread helps the file system with a regular output file
   // (see BackgroundWriter): by what becomes of the output afterwards.
   BackgroundWriter::FileHint output_hint = BackgroundWriter::FileHint::kNone;
+  // How long the conversion of a named file waits for another program to
+  // release a lock on the output (see FileLock.h), and who is told, on the
+  // converting thread, when such a wait begins (the command prints a note;
+  // a watcher sees progress->WaitingForLock()).
+  std::chrono::milliseconds lock_limit = kDefaultLockLimit;
+  std::function<void()> lock_wait_begins{};
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.

@@ -28,6 +28,10 @@ std::string DescribeReason(const Failure& failure) {
       return "the file was replaced by another program";
     case Reason::kGone:
       return "the file was removed by another program";
+    case Reason::kChanged:
+      return "the file was changed by another program";
+    case Reason::kLocked:
+      return "another program holds it locked";
     case Reason::kIsDirectory:
       return std::strerror(EISDIR);
     case Reason::kIsTheInput:

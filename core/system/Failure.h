@@ -18,6 +18,8 @@ enum class Reason {
   kSystem,        // `error` holds the system's error number
   kReplaced,      // the output's name was given to another file meanwhile
   kGone,          // the output's name was removed meanwhile
+  kChanged,       // the file was written by another program while it was converted
+  kLocked,        // another program held a lock on the file for longer than the wait allowed
   kIsDirectory,   // a directory where a file was wanted
   kIsTheInput,    // the output is the input file itself
   kStopped,       // the user stopped it: no failure to report

@@ -19,6 +19,7 @@
 
 #include "ActingUser.h"
 #include "ByteAtATimeModel.h"
+#include "KeptCopy.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
 #include "SlowConversion.h"
@@ -29,20 +30,11 @@ using Names = std::set<std::string>;
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 const std::string kAttacker = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-constexpr char kKeptPrefix[] = "vesprel-convert: the converted text is kept in ";
 
 std::string Text() {
   std::string text;
   for (int i = 0; i < 40000; ++i) text += std::string(99, 'x') + "  \n";  // more than is held back
   return text;
-}
-
-// The path that the command's standard error names as the kept copy, or "".
-std::string KeptCopyIn(const std::string& errors) {
-  const std::size_t at = errors.find(kKeptPrefix);
-  if (at == std::string::npos) return "";
-  const std::size_t start = at + sizeof kKeptPrefix - 1;
-  return errors.substr(start, errors.find('\n', start) - start);
 }
 
 struct RaceCase {

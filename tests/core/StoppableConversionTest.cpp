@@ -81,4 +81,29 @@ TEST_F(StoppableConversionTest, StopEndsAWaitForInputThatDoesNotCome) {
   EXPECT_EQ(dir.Entries(), (Names{"out.txt"}));
 }
 
+// The same file as input and output, locked by another program: the
+// watcher sees the wait for the lock, and a stop ends it with nothing
+// written and nothing left behind.
+TEST_F(StoppableConversionTest, StopEndsAWaitForALockOnTheFileItself) {
+  WriteFile(in, "a \nb\n");
+  const UniqueFd holder(::open(in.c_str(), O_RDONLY | O_CLOEXEC));
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  ASSERT_EQ(::fcntl(holder.get(), F_OFD_SETLK, &shared), 0);
+
+  ConversionOptions options = Watched();
+  options.lock_limit = std::chrono::hours(1);
+  auto running = std::async(std::launch::async, [&] { return ConvertNamedFiles(in.c_str(), in.c_str(), options); });
+  for (int i = 0; i < 5000 && !progress.WaitingForLock(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(progress.WaitingForLock());
+  ASSERT_EQ(running.wait_for(50ms), std::future_status::timeout) << "still waiting for the lock";
+
+  progress.RequestStop();
+  ASSERT_EQ(running.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(running.get().status, ConversionStatus::Stopped);
+  EXPECT_FALSE(progress.WaitingForLock());
+  EXPECT_EQ(ReadFile(in), "a \nb\n");
+  EXPECT_EQ(dir.Entries(), (Names{"in.txt"}));
+}
+
 }  // namespace

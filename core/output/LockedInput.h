@@ -1,0 +1,41 @@
+#pragma once
+// A file converted into itself, held from before its first byte is read
+// until its new content is in place. A second descriptor of the very inode
+// read, open for writing (reopened through /proc/self/fd, never looked up
+// by name again), holds an exclusive lock all that time: a second
+// conversion of the same file, by whatever name, waits and then reads what
+// this one wrote. What the file was once locked (size, modification and
+// change times) tells at the end whether a program that takes no lock
+// changed it meanwhile.
+
+#include <sys/stat.h>
+
+#include "stream/StreamConversion.h"
+#include "system/FdIo.h"
+#include "system/Failure.h"
+#include "system/FileLock.h"
+
+struct LockedInput {
+  UniqueFd writer;           // the input's inode, open for writing and locked
+  struct stat locked {};     // the file as it was once locked
+};
+
+// How a conversion waits for a lock: as long as `options` allow, telling its
+// watcher (the progress's WaitingForLock, and options.lock_wait_begins), and
+// ended by the watcher's stop.
+[[nodiscard]] LockPatience PatienceFor(const ConversionOptions& options);
+
+// Reopens the regular file read through `input_fd` for writing and locks it.
+// Fails when it may not be written (the system's reason), with
+// Reason::kLocked when another program held it past the limit, kStopped on a
+// stop. A file system that keeps no locks leaves it unlocked.
+Result<LockedInput> LockInputForWriting(int input_fd, const LockPatience& patience);
+
+// Whether the two descriptions name one file (device and inode).
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file `now` is still as it was when locked: the same file, of
+// the same size, modified and changed at the same times.
+bool UnchangedSince(const struct stat& locked, const struct stat& now);

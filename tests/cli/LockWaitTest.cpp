@@ -1,0 +1,126 @@
+// A reader that holds a shared lock on a file (another user, through a
+// process of its own) makes a conversion of that file wait: the wait is
+// told on standard error, it ends after the limit (--lock-timeout) with
+// its own reason, and nothing changes or is left behind.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "RunShell.h"
+#include "ScratchFiles.h"
+#include "TreeContent.h"
+
+namespace {
+
+const std::string kConvert = VESPREL_CONVERT_PATH;
+
+// The user nobody's process holding a shared lock on the whole file `path`
+// until the object goes.
+class SharedLockHolder {
+ public:
+  explicit SharedLockHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      struct flock shared {};
+      shared.l_type = F_RDLCK;
+      shared.l_whence = SEEK_SET;
+      if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &shared) != 0) ::_exit(1);
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    locked_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~SharedLockHolder() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  SharedLockHolder(const SharedLockHolder&) = delete;
+  SharedLockHolder& operator=(const SharedLockHolder&) = delete;
+
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+struct LockCase {
+  const char* what;
+  std::string arguments;  // after vesprel-convert
+  std::string locked;     // the file the reader holds
+  int exit_code;
+  std::string err;
+};
+
+void PrintTo(const LockCase& lock, std::ostream* os) { *os << lock.what; }
+
+constexpr char kLockedReason[] = "another program holds it locked";
+
+std::string Waiting(const std::string& name) {
+  return "vesprel-convert: waiting for another program to release '" + name + "'\u2026\n";
+}
+
+const LockCase kCases[] = {
+    {"InPlace", "-i --lock-timeout=1 f.txt", "f.txt", 2,
+     Waiting("f.txt") + "Can NOT Create Output File\nvesprel-convert: cannot create 'f.txt': " + kLockedReason +
+         "\n"},
+    {"InPlaceWithoutWaiting", "-i --lock-timeout=0 f.txt", "f.txt", 2,
+     std::string("Can NOT Create Output File\nvesprel-convert: cannot create 'f.txt': ") + kLockedReason + "\n"},
+    {"TwoNamesSameFile", "--lock-timeout=1 f.txt ./f.txt", "f.txt", 2,
+     Waiting("./f.txt") + "Can NOT Create Output File\nvesprel-convert: cannot create './f.txt': " +
+         kLockedReason + "\n"},
+    {"TwoNamesIntoAnotherFile", "--lock-timeout=1 f.txt out.txt", "out.txt", 4,
+     Waiting("out.txt") + "Can NOT Write Output File\nvesprel-convert: cannot write 'out.txt': " + kLockedReason +
+         "\n"},
+};
+
+class LockWaitTest : public testing::TestWithParam<LockCase> {
+ protected:
+  ScratchDir dir;
+};
+
+TEST_P(LockWaitTest, EndsAfterTheLimitWithItsReason) {
+  const LockCase& lock = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to lock as another user";
+  WriteFile(dir / "f.txt", "a \nb\n");
+  WriteFile(dir / "out.txt", "old\n");
+  const TreeMap before = TreeContent(dir.path());
+  SharedLockHolder reader(dir / lock.locked);
+  ASSERT_TRUE(reader.locked());
+  // `timeout` ends a wait that would never end by itself.
+  const ShellResult result = RunShell("cd " + dir.path() + " && timeout 30 " + kConvert + " " + lock.arguments);
+  EXPECT_EQ(result.exit_code, lock.exit_code) << result.err;
+  EXPECT_EQ(result.err, lock.err);
+  EXPECT_EQ(TreeContent(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedLock, LockWaitTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<LockCase>& info) { return info.param.what; });
+
+TEST(LockTimeoutOptionTest, TakesWholeSecondsOnly) {
+  for (const char* value : {"x", "-1", "1.5", ""}) {
+    SCOPED_TRACE(value);
+    const ShellResult result = RunShell(kConvert + " -i --lock-timeout=" + value + " f.txt");
+    EXPECT_EQ(result.exit_code, 64) << result.err;
+  }
+}
+
+}  // namespace
