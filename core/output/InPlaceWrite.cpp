@@ -1,14 +1,12 @@
 #include "output/InPlaceWrite.h"
 
-#include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
+#include "output/RestoreOnFailure.h"
+#include "output/SpaceReservation.h"
 #include "system/FdIo.h"
 
 namespace {
@@ -17,40 +15,19 @@ namespace {
 // fixed, modest amount of memory whatever the file size.
 constexpr std::size_t kCopyChunk = 1 << 20;
 
-// File systems whose overwrites go to new blocks (copy-on-write, log
-// structured) or pass through to another file system (FUSE): a reservation
-// there does not cover writing over what is already allocated.
-bool WritesOutOfPlace(int fd) {
-  constexpr long kFuse = 0x65735546, kZfs = 0x2fc12fc1, kBcachefs = static_cast<long>(0xca451a4e),
-                 kNilfs = 0x3434;
-  struct statfs info {};
-  if (::fstatfs(fd, &info) != 0) return true;
-  const long type = static_cast<long>(info.f_type);
-  return type == static_cast<long>(BTRFS_SUPER_MAGIC) || type == kFuse || type == kZfs ||
-         type == kBcachefs || type == kNilfs;
-}
-
-// Enough free blocks for all of `size` new bytes (root may use the
-// blocks kept back for it).
-bool FreeSpaceFor(int fd, off_t size) {
-  struct statvfs info {};
-  if (::fstatvfs(fd, &info) != 0) return false;
-  const unsigned long long free_blocks = ::geteuid() == 0 ? info.f_bfree : info.f_bavail;
-  return free_blocks * info.f_frsize >= static_cast<unsigned long long>(size);
-}
-
-bool RoomAssured(int target_fd, off_t size) {
-  if (size == 0) return true;
-  const SysResult reserved = SysResult::Of(::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size));
-  if (reserved && !WritesOutOfPlace(target_fd)) return true;
-  // ext2 and FUSE cannot reserve at all (EOPNOTSUPP).
-  if (!reserved && reserved.error != EOPNOTSUPP && reserved.error != ENOSYS) {
-    errno = reserved.error;  // what the command line reports as the reason
-    return false;
+// Room for the whole content before the target's first byte changes; on
+// failure the target is as it was, its blocks and times included.
+SysResult MakeRoom(int target_fd, off_t size) {
+  RestoreOnFailure untouched(target_fd);
+  if (!untouched) return SysResult::Failure(errno);
+  const SpaceReservation room = ReserveRoomFor(target_fd, size, untouched.size());
+  if (!room.result) return room.result;
+  if (room.give_back_before) {
+    const SysResult given_back = untouched.GiveBackBlocks();
+    if (!given_back) return given_back;
   }
-  if (FreeSpaceFor(target_fd, size)) return true;
-  errno = ENOSPC;
-  return false;
+  untouched.Dismiss();
+  return {};
 }
 
 bool CopyFromStart(int source_fd, int target_fd, off_t size) {
@@ -68,7 +45,10 @@ bool CopyFromStart(int source_fd, int target_fd, off_t size) {
 }  // namespace
 
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (!RoomAssured(target_fd, size)) return InPlaceResult::TargetUntouched;
+  if (const SysResult room = MakeRoom(target_fd, size); !room) {
+    errno = room.error;  // what the command line reports as the reason
+    return InPlaceResult::TargetUntouched;
+  }
   if (!CopyFromStart(source_fd, target_fd, size) || ::ftruncate(target_fd, size) != 0 ||
       !SyncFile(target_fd)) {
     return InPlaceResult::FailedPartWay;

@@ -9,10 +9,13 @@
 #include <optional>
 
 #include "output/FileIdentity.h"
+#include "output/IdentityKeeping.h"
 #include "output/InPlaceWrite.h"
 #include "system/FileLock.h"
 #include "system/InodeFlags.h"
 #include "system/InterruptCleanup.h"
+#include "system/OwnerAndMode.h"
+#include "system/ShortName.h"
 
 namespace {
 
@@ -60,6 +63,10 @@ bool OutputTarget::OpenExisting() {
     route_ = Route::Direct;
     return true;
   }
+  if (const SysResult keepable = CanPutIdentityBack(target_fd_.get(), target_info_); !keepable) {
+    errno = keepable.error;  // what the command line reports as the reason
+    return false;
+  }
   struct stat entry {};
   if (::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
   through_link_ = S_ISLNK(entry.st_mode);
@@ -75,7 +82,7 @@ bool OutputTarget::OpenExisting() {
 bool OutputTarget::OpenNewFile() {
   if (!temporary_.Create(name_.directory.get(), 0666)) return false;
   struct stat info {};
-  if (::fstat(temporary_.fd(), &info) != 0 || ::fchmod(temporary_.fd(), kPrivate) != 0) {
+  if (::fstat(temporary_.fd(), &info) != 0 || !ChangeMode(temporary_.fd(), kPrivate)) {
     temporary_.Discard();
     return false;
   }
@@ -145,8 +152,8 @@ std::string OutputTarget::CopyPath(const std::string& name) const {
 // target's mode) is this user's and private again before it gets a name.
 bool OutputTarget::MakeCopyPrivate() const {
   const int fd = temporary_.fd();
-  if (::geteuid() == 0 && ::fchown(fd, 0, ::getegid()) != 0) return false;
-  return ::fchmod(fd, kPrivate) == 0;
+  if (::geteuid() == 0 && !ChangeOwner(fd, 0, ::getegid())) return false;
+  return ChangeMode(fd, kPrivate).ok();
 }
 
 bool OutputTarget::Commit() {
@@ -176,7 +183,7 @@ bool OutputTarget::Commit() {
 // A name that someone made meanwhile is not replaced: it may be a link
 // planted to lead the file elsewhere.
 bool OutputTarget::CommitNewFile() {
-  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || !SyncFile(temporary_.fd())) return false;
+  if (!ChangeMode(temporary_.fd(), new_file_mode_) || !SyncFile(temporary_.fd())) return false;
   SysResult linked;
   {
     const DeferInterrupts whole_step;
@@ -236,10 +243,17 @@ bool OutputTarget::CommitByRename() {
 // with its directory, before the target's first byte changes, so that not
 // even a power cut there loses both. Should the writing fail part-way, the
 // copy stays under that name. Writing clears a file capability (and, but for
-// root, the set-user-ID bits): the identity read before comes back after.
+// root, the set-user-ID bits): the identity read before comes back after,
+// and a file whose identity could not come back is not written at all.
 bool OutputTarget::CommitInPlace(const std::string& named_copy) {
   if (!NameStillRefersToTarget()) return KeepCopy(named_copy);
   const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  struct stat target_now {};
+  if (::fstat(target_fd_.get(), &target_now) != 0) return false;
+  if (const SysResult keepable = CanPutIdentityBack(target_fd_.get(), target_now); !keepable) {
+    errno = keepable.error;
+    return false;
+  }
   struct stat converted {};
   if (::fstat(temporary_.fd(), &converted) != 0) return false;
   const DeferInterrupts whole_step;
@@ -260,9 +274,11 @@ bool OutputTarget::CommitInPlace(const std::string& named_copy) {
 }
 
 // The converted copy's name beside the output: `named_copy` when it has one
-// already, else a fresh one; "" when it can have none.
+// already, else a fresh one made from the output's name, cut short to fit;
+// "" when it can have none.
 std::string OutputTarget::NamedCopy(const std::string& named_copy) {
-  return named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-") : named_copy;
+  if (!named_copy.empty()) return named_copy;
+  return temporary_.LinkFresh(NameWithin(name_.base, ".vesprel-", kFreshNameDigits));
 }
 
 // The converted bytes could not take the output's place (the name refers to
