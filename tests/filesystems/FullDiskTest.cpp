@@ -57,6 +57,7 @@ const FullDiskCase kCases[] = {
     {"BtrfsInPlaceGrowing", &kBtrfs, true, 1 * kMiB, 3 * kMiB, 9 * kMiB / 2, false},
     {"BtrfsInPlaceSameSize", &kBtrfs, true, 3 * kMiB, 3 * kMiB, 9 * kMiB / 2, false},
     {"BtrfsReplaced", &kBtrfs, false, 1 * kMiB, 3 * kMiB, 2 * kMiB, false},
+    {"BtrfsInPlaceWithRoom", &kBtrfs, true, 1 * kMiB, 3 * kMiB, 12 * kMiB, true},
     {"XfsInPlaceGrowing", &kXfs, true, 1 * kMiB, 3 * kMiB, 9 * kMiB / 2, false},
     {"XfsInPlaceSameSize", &kXfs, true, 3 * kMiB, 3 * kMiB, 9 * kMiB / 2, true},
     {"XfsReplaced", &kXfs, false, 1 * kMiB, 3 * kMiB, 2 * kMiB, false},
