@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "FailureReport.h"
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 
 void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
   const bool check = settings_.job.check;
@@ -37,9 +37,9 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
       break;
     case FileVerdict::Kind::kFailed:
       std::fflush(stdout);
-      PrintFailure(stderr, verdict.failure, name, verdict.error);
+      PrintFailure(stderr, verdict.status, verdict.failure);
       if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + verdict.kept_copy);
-      worst_failure_ = std::max(worst_failure_, -verdict.failure);
+      worst_failure_ = std::max(worst_failure_, ExitStatusFor(verdict.status));
       break;
   }
 }

@@ -2,7 +2,6 @@
 // file holds the --help text and sends each form of the command to its own
 // file: INPUT OUTPUT to TwoNameForm, -i and --check to BatchRunner.
 
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -60,11 +59,12 @@ int UsageError(const std::string& problem) {
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
   if (line.files0_from) {
-    std::optional<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
+    Result<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
     if (!listed) {
       const bool check = line.mode == CommandLine::Mode::kCheck;
-      PrintFailure(stderr, check ? -3 : -1, *line.files0_from, errno);
-      return check ? 2 : 1;
+      const ConversionStatus status = check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotOpenInput;
+      PrintFailure(stderr, status, listed.TakeFailure().At(StepOf(status), *line.files0_from));
+      return check ? 2 : ExitStatusFor(status);
     }
     names = std::move(*listed);
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ConversionResult.h"
+
 struct FileJobSettings {
   bool check = false;      // read only: would the conversion change the file?
   bool force = false;      // files that look binary too
@@ -21,8 +23,8 @@ struct FileVerdict {
   };
   Kind kind = Kind::kFailed;
   std::int64_t line_count = 0;  // kConverted
-  std::int32_t failure = 0;     // kFailed: the result -1 .. -4
-  int error = 0;                // kFailed: the system's reason, or 0
+  ConversionStatus status = ConversionStatus::CannotOpenInput;  // kFailed: which step failed
+  Failure failure;              // kFailed: the file and the reason
   std::string kept_copy;        // kFailed: the converted copy kept, if any
   std::uint64_t size = 0;       // the file's size in bytes, as opened
 };

@@ -3,7 +3,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -24,12 +23,12 @@ bool HasCapability(int fd) { return ::fgetxattr(fd, "security.capability", nullp
 
 }  // namespace
 
-SysResult CanPutIdentityBack(int fd, const struct stat& info) {
+Status CanPutIdentityBack(int fd, const struct stat& info) {
   const uid_t user = ::geteuid();
   if (user == 0) return {};
   const bool set_user_id_lost = (info.st_mode & S_ISUID) != 0 && info.st_uid != user;
   const bool set_group_id_lost =
       (info.st_mode & S_ISGID) != 0 && (info.st_mode & S_IXGRP) != 0 && !InGroup(info.st_gid);
-  if (set_user_id_lost || set_group_id_lost || HasCapability(fd)) return SysResult::Failure(EPERM);
+  if (set_user_id_lost || set_group_id_lost || HasCapability(fd)) return Failure::Because(Reason::kUnrestorable);
   return {};
 }

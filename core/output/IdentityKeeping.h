@@ -14,7 +14,8 @@
 
 #include <sys/stat.h>
 
-#include "system/SysResult.h"
+#include "system/Failure.h"
 
-// For the open file `fd` whose status is `info`: EPERM when it could not.
-[[nodiscard]] SysResult CanPutIdentityBack(int fd, const struct stat& info);
+// For the open file `fd` whose status is `info`: Reason::kUnrestorable when
+// it could not.
+[[nodiscard]] Status CanPutIdentityBack(int fd, const struct stat& info);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "output/RestoreOnFailure.h"
 #include "output/SpaceReservation.h"
@@ -17,41 +18,43 @@ constexpr std::size_t kCopyChunk = 1 << 20;
 
 // Room for the whole content before the target's first byte changes; on
 // failure the target is as it was, its blocks and times included.
-SysResult MakeRoom(int target_fd, off_t size) {
+Status MakeRoom(int target_fd, off_t size) {
   RestoreOnFailure untouched(target_fd);
-  if (!untouched) return SysResult::Failure(errno);
-  const SpaceReservation room = ReserveRoomFor(target_fd, size, untouched.size());
-  if (!room.result) return room.result;
+  if (!untouched) return Failure::FromErrno();
+  SpaceReservation room = ReserveRoomFor(target_fd, size, untouched.size());
+  if (!room.result) return std::move(room.result);
   if (room.give_back_before) {
-    const SysResult given_back = untouched.GiveBackBlocks();
+    Status given_back = untouched.GiveBackBlocks();
     if (!given_back) return given_back;
   }
   untouched.Dismiss();
   return {};
 }
 
-bool CopyFromStart(int source_fd, int target_fd, off_t size) {
+Status CopyFromStart(int source_fd, int target_fd, off_t size) {
   const std::unique_ptr<char[]> chunk(new (std::nothrow) char[kCopyChunk]);
-  if (!chunk) return false;
+  if (!chunk) return Failure::Because(Reason::kNoMemory);
   for (off_t offset = 0; offset < size;) {
-    const ssize_t got = PreadSome(source_fd, chunk.get(), kCopyChunk, offset);
-    if (got <= 0) return false;
-    if (!PwriteAll(target_fd, chunk.get(), static_cast<std::size_t>(got), offset)) return false;
-    offset += got;
+    Result<std::size_t> got = PreadSome(source_fd, chunk.get(), kCopyChunk, offset);
+    if (!got) return got.TakeFailure();
+    if (got.value() == 0) return Failure::System(EIO);  // the copy is shorter than it was
+    if (Status put = PwriteAll(target_fd, chunk.get(), got.value(), offset); !put) return put;
+    offset += static_cast<off_t>(got.value());
   }
-  return true;
+  return {};
+}
+
+Status CopyOver(int source_fd, int target_fd, off_t size) {
+  if (Status copied = CopyFromStart(source_fd, target_fd, size); !copied) return copied;
+  if (Status cut = StatusOf(::ftruncate(target_fd, size)); !cut) return cut;
+  return SyncFile(target_fd);
 }
 
 }  // namespace
 
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (const SysResult room = MakeRoom(target_fd, size); !room) {
-    errno = room.error;  // what the command line reports as the reason
-    return InPlaceResult::TargetUntouched;
-  }
-  if (!CopyFromStart(source_fd, target_fd, size) || ::ftruncate(target_fd, size) != 0 ||
-      !SyncFile(target_fd)) {
-    return InPlaceResult::FailedPartWay;
-  }
-  return InPlaceResult::Written;
+  if (Status room = MakeRoom(target_fd, size); !room) return {std::move(room), false};
+  Status written = CopyOver(source_fd, target_fd, size);
+  const bool part_way = !written;
+  return {std::move(written), part_way};
 }

@@ -6,13 +6,15 @@
 
 #include <sys/types.h>
 
-enum class InPlaceResult {
-  Written,          // the target holds the new content, flushed to the disk
-  TargetUntouched,  // failed before a byte of the target changed (no room)
-  FailedPartWay,    // the target is damaged: the content exists only in the source
+#include "system/Failure.h"
+
+struct [[nodiscard]] InPlaceResult {
+  Status written;              // the target holds the new content, flushed to the disk
+  bool failed_part_way = false;  // the target is damaged: the content exists only in the source
 };
 
 // Makes sure first that the whole content fits (see SpaceReservation.h);
-// should it not, the target keeps its size, blocks and times. Then copies the first `size` bytes of `source_fd` over the target
-// from the start, cuts it to `size` and flushes it.
-[[nodiscard]] InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);
+// should it not, the target keeps its size, blocks and times. Then copies
+// the first `size` bytes of `source_fd` over the target from the start,
+// cuts it to `size` and flushes it.
+InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);

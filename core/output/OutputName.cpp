@@ -24,16 +24,16 @@ void RemoveIfMadeHere(const OutputName& name, const struct stat& made) {
 
 }  // namespace
 
-SysResult OpenOutputDirectory(const char* name, OutputName* opened) {
-  if (name == nullptr || *name == '\0') return SysResult::Failure(ENOENT);
+Status OpenOutputDirectory(const char* name, OutputName* opened) {
+  if (name == nullptr || *name == '\0') return Failure::System(ENOENT);
   const std::string path = name;
   const std::size_t slash = path.find_last_of('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return SysResult::Failure(EISDIR);
+  if (base.empty() || base == "." || base == "..") return Failure::Because(Reason::kIsDirectory);
   std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   FdResult handle = OpenDirectoryHandle(directory);
-  if (!handle.fd) return SysResult::Failure(handle.error);
-  opened->directory = std::move(handle.fd);
+  if (!handle) return handle.TakeFailure();
+  opened->directory = std::move(*handle);
   opened->base = std::move(base);
   opened->directory_text = std::move(directory);
   return {};
@@ -45,20 +45,20 @@ SysResult OpenOutputDirectory(const char* name, OutputName* opened) {
 // of shared sticky folders (fs.protected_regular, fs.protected_fifos), which
 // act only on such opens, refuse another user's planted file or FIFO.
 FdResult OpenOutputFile(const OutputName& name) {
-  FdResult found = FdResult::Of(::openat(name.directory.get(), name.base.c_str(), O_PATH | O_CLOEXEC));
-  if (!found.fd) return found;
+  FdResult found = FdOf(::openat(name.directory.get(), name.base.c_str(), O_PATH | O_CLOEXEC));
+  if (!found) return found;
   struct stat before {};
-  if (::fstat(found.fd.get(), &before) != 0) return FdResult::Of(-1);
+  if (::fstat(found->get(), &before) != 0) return Failure::FromErrno();
   // Mode 0: should the name vanish in between, what this open makes is known as its own.
-  FdResult opened = FdResult::Of(::openat(name.directory.get(), name.base.c_str(), kWriteFlags | O_CREAT, 0));
-  if (!opened.fd) return opened;
+  FdResult opened = FdOf(::openat(name.directory.get(), name.base.c_str(), kWriteFlags | O_CREAT, 0));
+  if (!opened) return opened;
   struct stat after {};
-  if (::fstat(opened.fd.get(), &after) != 0) return FdResult::Of(-1);
+  if (::fstat(opened->get(), &after) != 0) return Failure::FromErrno();
   if (after.st_dev == before.st_dev && after.st_ino == before.st_ino) return opened;
   RemoveIfMadeHere(name, after);
-  return {UniqueFd(), EAGAIN};  // replaced in between
+  return Failure::Because(Reason::kReplaced);
 }
 
 FdResult CreateThroughLink(const OutputName& name) {
-  return FdResult::Of(::openat(name.directory.get(), name.base.c_str(), kWriteFlags | O_CREAT, 0666));
+  return FdOf(::openat(name.directory.get(), name.base.c_str(), kWriteFlags | O_CREAT, 0666));
 }

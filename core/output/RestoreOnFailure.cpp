@@ -5,9 +5,9 @@
 
 RestoreOnFailure::RestoreOnFailure(int fd) : fd_(fd), known_(::fstat(fd, &before_) == 0) {}
 
-SysResult RestoreOnFailure::GiveBackBlocks() const {
+Status RestoreOnFailure::GiveBackBlocks() const {
   // Cutting a file to its own size frees what was allocated past its end.
-  return SysResult::Of(::ftruncate(fd_, before_.st_size));
+  return StatusOf(::ftruncate(fd_, before_.st_size));
 }
 
 // Best effort: an owner may set any times, another writer only "now", and

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "system/SysResult.h"
+#include "system/Failure.h"
 
 class RestoreOnFailure {
  public:
@@ -24,7 +24,7 @@ class RestoreOnFailure {
 
   // Gives back at once the blocks held past the old end (cuts the file to
   // its old size); the times are put back later, by the guard.
-  SysResult GiveBackBlocks() const;
+  Status GiveBackBlocks() const;
   void Dismiss() { fd_ = -1; }
 
  private:

@@ -26,41 +26,41 @@ Overwrites WhereOverwritesGo(int fd) {
   return Overwrites::InPlace;
 }
 
-bool CannotReserve(const SysResult& reserved) {
-  return reserved.error == EOPNOTSUPP || reserved.error == ENOSYS;
+bool CannotReserve(const Status& reserved) {
+  return reserved.error() == EOPNOTSUPP || reserved.error() == ENOSYS;
 }
 
 // What an ordinary writer may still use holds `size` bytes: root's share is
 // kept for the system, and on some file systems (btrfs) it is not even there.
-SysResult FreeRoomFor(int fd, off_t size) {
+Status FreeRoomFor(int fd, off_t size) {
   struct statvfs info {};
-  if (::fstatvfs(fd, &info) != 0) return SysResult::Failure(errno);
+  if (::fstatvfs(fd, &info) != 0) return Failure::FromErrno();
   const unsigned long long room = static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
-  return room >= static_cast<unsigned long long>(size) ? SysResult{} : SysResult::Failure(ENOSPC);
+  return room >= static_cast<unsigned long long>(size) ? Status{} : Failure::System(ENOSPC);
 }
 
 // The blocks the old content holds are written over where they are: only
 // what lies past them is reserved (some file systems, XFS, want room for a
 // whole range asked for even where it is allocated already). A file with
 // holes, which writing fills, is reserved from its start.
-SysResult ReserveInside(int fd, off_t size, off_t old_size) {
+Status ReserveInside(int fd, off_t size, off_t old_size) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return SysResult::Failure(errno);
+  if (::fstat(fd, &info) != 0) return Failure::FromErrno();
   const off_t block = info.st_blksize > 0 ? info.st_blksize : 4096;
   const off_t whole_blocks = old_size / block * block;
   const bool holes = static_cast<off_t>(info.st_blocks) * 512 < whole_blocks;
   const off_t from = holes ? 0 : std::min(whole_blocks, size);
   if (from == size) return {};
-  return SysResult::Of(::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, size - from));
+  return StatusOf(::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, size - from));
 }
 
 // Past the end, from the first whole block after it.
-SysResult ReservePastTheEnd(int fd, off_t size, off_t old_size) {
+Status ReservePastTheEnd(int fd, off_t size, off_t old_size) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return SysResult::Failure(errno);
+  if (::fstat(fd, &info) != 0) return Failure::FromErrno();
   const off_t block = info.st_blksize > 0 ? info.st_blksize : 4096;
   const off_t start = (old_size + block - 1) / block * block;
-  return SysResult::Of(::fallocate(fd, FALLOC_FL_KEEP_SIZE, start, size));
+  return StatusOf(::fallocate(fd, FALLOC_FL_KEEP_SIZE, start, size));
 }
 
 }  // namespace
@@ -69,11 +69,11 @@ SpaceReservation ReserveRoomFor(int target_fd, off_t size, off_t old_size) {
   if (size == 0) return {};
   switch (WhereOverwritesGo(target_fd)) {
     case Overwrites::InPlace: {
-      const SysResult reserved = ReserveInside(target_fd, size, old_size);
+      const Status reserved = ReserveInside(target_fd, size, old_size);
       return {CannotReserve(reserved) ? FreeRoomFor(target_fd, size) : reserved};
     }
     case Overwrites::InNewBlocks: {
-      const SysResult reserved = ReservePastTheEnd(target_fd, size, old_size);
+      const Status reserved = ReservePastTheEnd(target_fd, size, old_size);
       if (CannotReserve(reserved)) return {FreeRoomFor(target_fd, size)};
       return {reserved, true};
     }

@@ -18,10 +18,10 @@
 
 #include <sys/types.h>
 
-#include "system/SysResult.h"
+#include "system/Failure.h"
 
 struct SpaceReservation {
-  SysResult result;              // ENOSPC when the room is not there, or the system's reason
+  Status result;              // ENOSPC when the room is not there, or the system's reason
   bool give_back_before = false;  // the blocks taken past the end must go before the writing starts
 };
 

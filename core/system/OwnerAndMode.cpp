@@ -7,14 +7,14 @@
 
 namespace {
 
-SysResult UnlessUnsupported(SysResult changed) {
-  return changed.error == ENOSYS ? SysResult{} : changed;
+Status UnlessUnsupported(Status changed) {
+  return changed.error() == ENOSYS ? Status{} : changed;
 }
 
 }  // namespace
 
-SysResult ChangeMode(int fd, mode_t mode) { return UnlessUnsupported(SysResult::Of(::fchmod(fd, mode))); }
+Status ChangeMode(int fd, mode_t mode) { return UnlessUnsupported(StatusOf(::fchmod(fd, mode))); }
 
-SysResult ChangeOwner(int fd, uid_t owner, gid_t group) {
-  return UnlessUnsupported(SysResult::Of(::fchown(fd, owner, group)));
+Status ChangeOwner(int fd, uid_t owner, gid_t group) {
+  return UnlessUnsupported(StatusOf(::fchown(fd, owner, group)));
 }

@@ -5,8 +5,8 @@
 
 #include <sys/types.h>
 
-#include "system/SysResult.h"
+#include "system/Failure.h"
 
-SysResult ChangeMode(int fd, mode_t mode);
+Status ChangeMode(int fd, mode_t mode);
 // `owner` or `group` as (uid_t)-1 / (gid_t)-1 leave that one alone.
-SysResult ChangeOwner(int fd, uid_t owner, gid_t group);
+Status ChangeOwner(int fd, uid_t owner, gid_t group);

@@ -28,9 +28,9 @@ class TemporaryFile {
   // included), open for reading and writing. An unnamed file gets `mode` less
   // the umask (or the directory's default ACL); a named one is 0600 whatever
   // `mode` says. `named` skips O_TMPFILE (for tests of the fallback).
-  SysResult Create(int directory_fd, mode_t mode = 0600, bool named = false);
+  Status Create(int directory_fd, mode_t mode = 0600, bool named = false);
   // The same in the directory at `path`.
-  SysResult Create(const std::string& path, mode_t mode = 0600, bool named = false);
+  Status Create(const std::string& path, mode_t mode = 0600, bool named = false);
 
   int fd() const { return fd_.get(); }
   int directory_fd() const { return directory_.get(); }
@@ -41,7 +41,7 @@ class TemporaryFile {
   // not exist yet (EEXIST otherwise). A named temporary file is renamed; where
   // the file system can neither rename without replacing nor link (FAT-like
   // file systems through FUSE), the name is looked at first, then renamed to.
-  SysResult Link(int directory_fd, const std::string& name);
+  Status Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
   // directory: the name, or "" when it cannot have one.
   [[nodiscard]] std::string LinkFresh(const std::string& prefix);
@@ -50,9 +50,9 @@ class TemporaryFile {
   void Discard();
 
  private:
-  SysResult CreateUnnamed(mode_t mode);
-  SysResult CreateNamed();
-  SysResult RenameToAbsentName(int directory_fd, const std::string& name);
+  Status CreateUnnamed(mode_t mode);
+  Status CreateNamed();
+  Status RenameToAbsentName(int directory_fd, const std::string& name);
   void ForgetName();
 
   UniqueFd fd_;

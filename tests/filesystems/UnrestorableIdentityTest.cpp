@@ -74,7 +74,7 @@ TEST_P(UnrestorableIdentityTest, IsRefusedBeforeAnythingChanges) {
   } else {
     EXPECT_EQ(result.exit_code, 2) << result.err;
     EXPECT_EQ(result.err,
-              "Can NOT Create Output File\nvesprel-convert: cannot create '" + out + "': Operation not permitted\n");
+              "Can NOT Create Output File\nvesprel-convert: cannot create '" + out + "': its capability or set-ID bit could not be put back\n");
     EXPECT_EQ(after, before);
   }
   EXPECT_EQ(dir.Entries(), entries);
