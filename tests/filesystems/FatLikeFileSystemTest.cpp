@@ -13,18 +13,13 @@
 #include "LoopFileSystem.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
+#include "TextLines.h"
 
 namespace {
 
 using Names = std::set<std::string>;
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
-
-std::string Lines(std::size_t bytes) {
-  std::string text;
-  while (text.size() < bytes) text += "a line of text with blanks at its end   \n";
-  return text;
-}
 
 struct FatLikeCase {
   const FileSystemKind* kind;
@@ -54,8 +49,8 @@ TEST_P(FatLikeFileSystemTest, WritesNewAndExistingOutputsAndLeavesNothingBeside)
 }
 
 TEST_P(FatLikeFileSystemTest, AFullOneLeavesTheOutputAndNothingBeside) {
-  WriteFile(dir_ / "in.txt", Lines(3 << 20));
-  const std::string old_content = Lines(1 << 20);
+  WriteFile(dir_ / "in.txt", LinesOfText(3 << 20));
+  const std::string old_content = LinesOfText(1 << 20);
   WriteFile(fs_ / "out.txt", old_content);
   fs_.FillLeaving(1 << 20);
   const Names entries = EntriesOf(fs_.path());

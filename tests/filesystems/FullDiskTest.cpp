@@ -18,6 +18,7 @@
 #include "LoopFileSystem.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
+#include "TextLines.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ using Names = std::set<std::string>;
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 constexpr long long kMiB = 1 << 20;
-
-// About `bytes` of text whose lines end in blanks and LF.
-std::string Lines(long long bytes, char letter) {
-  const std::string line = std::string(60, letter) + "   \n";
-  std::string text;
-  text.reserve(static_cast<std::size_t>(bytes + 64));
-  while (static_cast<long long>(text.size()) < bytes) text += line;
-  return text;
-}
 
 struct FullDiskCase {
   const char* what;
@@ -70,10 +62,10 @@ TEST_P(FullDiskTest, LeavesTheOutputAsItWasOrConvertsIt) {
   LoopFileSystem fs(*param.kind);
   if (!fs.Unavailable().empty()) GTEST_SKIP() << fs.Unavailable();
   ScratchDir dir;
-  const std::string input = Lines(param.new_size, 'n');
+  const std::string input = LinesOfText(static_cast<std::size_t>(param.new_size), 'n');
   WriteFile(dir / "in.txt", input);
   const std::string target = fs / "out.txt";
-  WriteFile(target, Lines(param.old_size, 'o'));
+  WriteFile(target, LinesOfText(static_cast<std::size_t>(param.old_size), 'o'));
   if (param.second_link) {
     ASSERT_EQ(::link(target.c_str(), (fs / "link.txt").c_str()), 0);
   }

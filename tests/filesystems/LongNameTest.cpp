@@ -16,6 +16,7 @@
 #include "ByteAtATimeModel.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
+#include "TextLines.h"
 #include "SlowConversion.h"
 
 namespace {
@@ -25,12 +26,6 @@ using Names = std::set<std::string>;
 const std::string kConvert = VESPREL_CONVERT_PATH;
 constexpr char kKeptPrefix[] = "vesprel-convert: the converted text is kept in ";
 const std::string kLongName = std::string(NAME_MAX - 5, 'n') + ".txt";  // 254 bytes
-
-std::string Lines(std::size_t bytes) {
-  std::string text;
-  while (text.size() < bytes) text += "a line of text with blanks at its end   \n";
-  return text;
-}
 
 TEST(LongNameTest, AFileWithLinksIsWrittenInPlace) {
   ScratchDir dir;
@@ -50,7 +45,7 @@ TEST(LongNameTest, TheCopyKeptWhenTheNameWasTakenHasANameThatFits) {
   ScratchDir dir;
   ScratchDir streams;
   const std::string errors = streams / "err";
-  const std::string text = Lines(4 << 20);  // more than is held back before the output is written
+  const std::string text = LinesOfText(4 << 20);  // more than is held back before the output is written
   SlowConversion conversion(kConvert, dir / kLongName, errors);
   ASSERT_TRUE(conversion.Feed(text));
   struct stat device {};
