@@ -7,6 +7,7 @@
 #include <set>
 
 #include "system/InodeFlags.h"
+#include "system/OwnerAndMode.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::optional<std::set<std::string>> AttributeNames(int fd) {
   const std::optional<std::string> list =
       FetchSized([fd](char* data, std::size_t size) { return ::flistxattr(fd, data, size); }, &error);
   if (!list) {
-    if (error == ENOTSUP) return std::set<std::string>{};
+    if (error == ENOTSUP || error == ENOSYS) return std::set<std::string>{};  // none kept here
     return std::nullopt;
   }
   std::set<std::string> names;
@@ -61,7 +62,7 @@ bool ReproduceOwnership(int fd, const struct stat& wanted, const struct stat& no
   const bool root = ::geteuid() == 0;
   if (!root && now.st_uid != wanted.st_uid) return false;
   if (now.st_uid == wanted.st_uid && now.st_gid == wanted.st_gid) return true;
-  return ::fchown(fd, root ? wanted.st_uid : static_cast<uid_t>(-1), wanted.st_gid) == 0;
+  return ChangeOwner(fd, root ? wanted.st_uid : static_cast<uid_t>(-1), wanted.st_gid).ok();
 }
 
 bool ReproduceAttributes(int fd, const std::vector<std::pair<std::string, std::string>>& wanted) {
@@ -110,6 +111,7 @@ std::optional<FileIdentity> FileIdentity::Read(int fd) {
 
 // Ownership first: changing it clears the set-user-ID bits that the mode
 // restores, and the mode last, after an ACL that also sets the group bits.
+// The mode is read back: the system may drop a set-group-ID bit silently.
 // The owner of an ordinary user's new file is that user: if the target has
 // another owner, the identity cannot be kept.
 bool FileIdentity::ReproduceOn(int fd) const {
@@ -118,5 +120,6 @@ bool FileIdentity::ReproduceOn(int fd) const {
   if (!ReproduceAttributes(fd, attributes) || !ReproduceFlags(fd, flags)) return false;
   if (::fstat(fd, &now) != 0) return false;
   const mode_t wanted = status.st_mode & kPermissionBits;
-  return (now.st_mode & kPermissionBits) == wanted || ::fchmod(fd, wanted) == 0;
+  if ((now.st_mode & kPermissionBits) == wanted) return true;
+  return ChangeMode(fd, wanted) && ::fstat(fd, &now) == 0 && (now.st_mode & kPermissionBits) == wanted;
 }

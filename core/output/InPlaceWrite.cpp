@@ -1,15 +1,13 @@
 #include "output/InPlaceWrite.h"
 
-#include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 #include <utility>
 
+#include "output/RestoreOnFailure.h"
+#include "output/SpaceReservation.h"
 #include "system/FdIo.h"
 
 namespace {
@@ -18,36 +16,19 @@ namespace {
 // fixed, modest amount of memory whatever the file size.
 constexpr std::size_t kCopyChunk = 1 << 20;
 
-// File systems whose overwrites go to new blocks (copy-on-write, log
-// structured) or pass through to another file system (FUSE): a reservation
-// there does not cover writing over what is already allocated.
-bool WritesOutOfPlace(int fd) {
-  constexpr long kFuse = 0x65735546, kZfs = 0x2fc12fc1, kBcachefs = static_cast<long>(0xca451a4e),
-                 kNilfs = 0x3434;
-  struct statfs info {};
-  if (::fstatfs(fd, &info) != 0) return true;
-  const long type = static_cast<long>(info.f_type);
-  return type == static_cast<long>(BTRFS_SUPER_MAGIC) || type == kFuse || type == kZfs ||
-         type == kBcachefs || type == kNilfs;
-}
-
-// Enough free blocks for all of `size` new bytes (root may use the
-// blocks kept back for it).
-bool FreeSpaceFor(int fd, off_t size) {
-  struct statvfs info {};
-  if (::fstatvfs(fd, &info) != 0) return false;
-  const unsigned long long free_blocks = ::geteuid() == 0 ? info.f_bfree : info.f_bavail;
-  return free_blocks * info.f_frsize >= static_cast<unsigned long long>(size);
-}
-
-Status RoomAssured(int target_fd, off_t size) {
-  if (size == 0) return {};
-  const Status reserved = StatusOf(::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size));
-  if (reserved && !WritesOutOfPlace(target_fd)) return {};
-  // ext2 and FUSE cannot reserve at all (EOPNOTSUPP).
-  if (!reserved && reserved.error() != EOPNOTSUPP && reserved.error() != ENOSYS) return reserved;
-  if (FreeSpaceFor(target_fd, size)) return {};
-  return Failure::System(ENOSPC);
+// Room for the whole content before the target's first byte changes; on
+// failure the target is as it was, its blocks and times included.
+Status MakeRoom(int target_fd, off_t size) {
+  RestoreOnFailure untouched(target_fd);
+  if (!untouched) return Failure::FromErrno();
+  SpaceReservation room = ReserveRoomFor(target_fd, size, untouched.size());
+  if (!room.result) return std::move(room.result);
+  if (room.give_back_before) {
+    Status given_back = untouched.GiveBackBlocks();
+    if (!given_back) return given_back;
+  }
+  untouched.Dismiss();
+  return {};
 }
 
 Status CopyFromStart(int source_fd, int target_fd, off_t size) {
@@ -72,7 +53,7 @@ Status CopyOver(int source_fd, int target_fd, off_t size) {
 }  // namespace
 
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (Status room = RoomAssured(target_fd, size); !room) return {std::move(room), false};
+  if (Status room = MakeRoom(target_fd, size); !room) return {std::move(room), false};
   Status written = CopyOver(source_fd, target_fd, size);
   const bool part_way = !written;
   return {std::move(written), part_way};

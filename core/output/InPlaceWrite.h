@@ -13,9 +13,8 @@ struct [[nodiscard]] InPlaceResult {
   bool failed_part_way = false;  // the target is damaged: the content exists only in the source
 };
 
-// Makes sure first that the whole content fits: the room reserved in the
-// target, or, where the file system cannot reserve or writes every change
-// to a new place (copy-on-write, FUSE), as much free space as the content
-// needs. Then copies the first `size` bytes of `source_fd` over the target
-// from the start, cuts it to `size` and flushes it.
+// Makes sure first that the whole content fits (see SpaceReservation.h);
+// should it not, the target keeps its size, blocks and times. Then copies
+// the first `size` bytes of `source_fd` over the target from the start,
+// cuts it to `size` and flushes it.
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);

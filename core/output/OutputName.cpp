@@ -1,12 +1,26 @@
 #include "output/OutputName.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 namespace {
 
 constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+
+// A file that the output's open created because the name vanished just
+// before: empty, this user's, mode 0, and still at the name.
+void RemoveIfMadeHere(const OutputName& name, const struct stat& made) {
+  struct stat at_name {};
+  if (!S_ISREG(made.st_mode) || made.st_size != 0 || (made.st_mode & 07777) != 0 || made.st_uid != ::geteuid() ||
+      ::fstatat(name.directory.get(), name.base.c_str(), &at_name, AT_SYMLINK_NOFOLLOW) != 0 ||
+      at_name.st_dev != made.st_dev || at_name.st_ino != made.st_ino) {
+    return;
+  }
+  static_cast<void>(::unlinkat(name.directory.get(), name.base.c_str(), 0));
+}
 
 }  // namespace
 
@@ -25,8 +39,24 @@ Status OpenOutputDirectory(const char* name, OutputName* opened) {
   return {};
 }
 
+// What the name refers to is looked at first (O_PATH, which neither waits
+// for a FIFO's reader nor creates anything); the real open then has O_CREAT
+// without O_EXCL, as the shell's ">" has, so that the kernel's protections
+// of shared sticky folders (fs.protected_regular, fs.protected_fifos), which
+// act only on such opens, refuse another user's planted file or FIFO.
 FdResult OpenOutputFile(const OutputName& name) {
-  return FdOf(::openat(name.directory.get(), name.base.c_str(), kWriteFlags));
+  FdResult found = FdOf(::openat(name.directory.get(), name.base.c_str(), O_PATH | O_CLOEXEC));
+  if (!found) return found;
+  struct stat before {};
+  if (::fstat(found->get(), &before) != 0) return Failure::FromErrno();
+  // Mode 0: should the name vanish in between, what this open makes is known as its own.
+  FdResult opened = FdOf(::openat(name.directory.get(), name.base.c_str(), kWriteFlags | O_CREAT, 0));
+  if (!opened) return opened;
+  struct stat after {};
+  if (::fstat(opened->get(), &after) != 0) return Failure::FromErrno();
+  if (after.st_dev == before.st_dev && after.st_ino == before.st_ino) return opened;
+  RemoveIfMadeHere(name, after);
+  return Failure::Because(Reason::kReplaced);
 }
 
 FdResult CreateThroughLink(const OutputName& name) {

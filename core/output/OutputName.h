@@ -22,8 +22,10 @@ Status OpenOutputDirectory(const char* name, OutputName* opened);
 
 // Opens the output for writing through the kernel, which follows a symbolic
 // link itself (so that fs.protected_symlinks applies) and reopens what a
-// /proc/self/fd name stands for (a deleted file, a memfd). Never creates or
-// truncates anything: an existing file is only looked at until the commit.
+// /proc/self/fd name stands for (a deleted file, a memfd). Opens as the
+// shell's ">" does (O_CREAT), so that the kernel's protections of sticky
+// folders apply, but never creates or truncates anything: a missing name
+// fails with ENOENT, and an existing file is only looked at until the commit.
 [[nodiscard]] FdResult OpenOutputFile(const OutputName& name);
 
 // Creates, through the kernel's own open, the missing file that the

@@ -9,10 +9,13 @@
 #include <optional>
 
 #include "output/FileIdentity.h"
+#include "output/IdentityKeeping.h"
 #include "output/InPlaceWrite.h"
 #include "system/FileLock.h"
 #include "system/InodeFlags.h"
 #include "system/InterruptCleanup.h"
+#include "system/OwnerAndMode.h"
+#include "system/ShortName.h"
 
 namespace {
 
@@ -79,6 +82,7 @@ Status OutputTarget::OpenExisting() {
     route_ = Route::Direct;
     return {};
   }
+  if (Status keepable = CanPutIdentityBack(target_fd_.get(), target_info_); !keepable) return keepable;
   struct stat entry {};
   const Status named = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
   if (!named) return named.error() == ENOENT ? Failure::Because(Reason::kGone) : named;
@@ -96,7 +100,7 @@ Status OutputTarget::OpenNewFile() {
   if (Status created = temporary_.Create(name_.directory.get(), 0666); !created) return created;
   struct stat info {};
   Status closed = StatusOf(::fstat(temporary_.fd(), &info));
-  if (closed) closed = StatusOf(::fchmod(temporary_.fd(), kPrivate));
+  if (closed) closed = ChangeMode(temporary_.fd(), kPrivate);
   if (!closed) {
     temporary_.Discard();
     return closed;
@@ -184,8 +188,10 @@ std::string OutputTarget::CopyPath(const std::string& name) const {
 // target's mode) is this user's and private again before it gets a name.
 Status OutputTarget::MakeCopyPrivate() const {
   const int fd = temporary_.fd();
-  if (::geteuid() == 0 && ::fchown(fd, 0, ::getegid()) != 0) return Failure::FromErrno();
-  return StatusOf(::fchmod(fd, kPrivate));
+  if (::geteuid() == 0) {
+    if (Status owned = ChangeOwner(fd, 0, ::getegid()); !owned) return owned;
+  }
+  return ChangeMode(fd, kPrivate);
 }
 
 Status OutputTarget::Commit() {
@@ -214,7 +220,7 @@ Status OutputTarget::Commit() {
 // A name that someone made meanwhile is not replaced: it may be a link
 // planted to lead the file elsewhere.
 Status OutputTarget::CommitNewFile() {
-  if (Status mode = StatusOf(::fchmod(temporary_.fd(), new_file_mode_)); !mode) return mode;
+  if (Status mode = ChangeMode(temporary_.fd(), new_file_mode_); !mode) return mode;
   if (Status synced = SyncFile(temporary_.fd()); !synced) return synced;
   Status linked;
   {
@@ -287,10 +293,14 @@ Status OutputTarget::CommitByRename() {
 // with its directory, before the target's first byte changes, so that not
 // even a power cut there loses both. Should the writing fail part-way, the
 // copy stays under that name. Writing clears a file capability (and, but for
-// root, the set-user-ID bits): the identity read before comes back after.
+// root, the set-user-ID bits): the identity read before comes back after,
+// and a file whose identity could not come back is not written at all.
 Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   if (Status same = NameStillRefersToTarget(); !same) return KeepCopy(same.TakeFailure(), named_copy);
   const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  struct stat target_now {};
+  if (Status looked = StatusOf(::fstat(target_fd_.get(), &target_now)); !looked) return looked;
+  if (Status keepable = CanPutIdentityBack(target_fd_.get(), target_now); !keepable) return keepable;
   struct stat converted {};
   if (Status looked = StatusOf(::fstat(temporary_.fd(), &converted)); !looked) return looked;
   const DeferInterrupts whole_step;
@@ -316,9 +326,11 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
 }
 
 // The converted copy's name beside the output: `named_copy` when it has one
-// already, else a fresh one; "" when it can have none.
+// already, else a fresh one made from the output's name, cut short to fit;
+// "" when it can have none.
 std::string OutputTarget::NamedCopy(const std::string& named_copy) {
-  return named_copy.empty() ? temporary_.LinkFresh(name_.base + ".vesprel-") : named_copy;
+  if (!named_copy.empty()) return named_copy;
+  return temporary_.LinkFresh(NameWithin(name_.base, ".vesprel-", kFreshNameDigits));
 }
 
 // The converted bytes could not take the output's place (the name refers to

@@ -40,6 +40,8 @@ std::string DescribeReason(const Failure& failure) {
       return "stopped";
     case Reason::kNoMemory:
       return std::strerror(ENOMEM);
+    case Reason::kUnrestorable:
+      return "its capability or set-ID bit could not be put back";
   }
   return "";
 }

@@ -24,6 +24,7 @@ enum class Reason {
   kIsTheInput,    // the output is the input file itself
   kStopped,       // the user stopped it: no failure to report
   kNoMemory,      // no memory or thread for the work
+  kUnrestorable,  // writing would take away a capability or set-ID bit this user cannot put back
 };
 
 struct Failure {

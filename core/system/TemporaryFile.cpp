@@ -1,6 +1,7 @@
 #include "system/TemporaryFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,9 @@ constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
 constexpr int kAttempts = 100;
 constexpr mode_t kPrivate = 0600;
 
+// The file system has no hard links (FAT through FUSE: EPERM).
+bool LinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
 bool TmpfileRefused(int error) {
   // The file system (or an old kernel) has no unnamed files.
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
@@ -31,8 +35,8 @@ std::string TemporaryDirectory() {
 
 std::string FreshName(const std::string& prefix) {
   thread_local std::mt19937_64 generator{std::random_device{}()};
-  char text[17];
-  std::snprintf(text, sizeof text, "%012llx",
+  char text[kFreshNameDigits + 1];
+  std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(kFreshNameDigits),
                 static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
   return prefix + text;
 }
@@ -110,6 +114,7 @@ Status TemporaryFile::Link(int directory_fd, const std::string& name) {
     if (!moved && moved.error() == EINVAL) {  // the file system cannot rename without replacing
       moved = StatusOf(::linkat(directory_.get(), name_.c_str(), directory_fd, name.c_str(), 0));
       if (moved) static_cast<void>(::unlinkat(directory_.get(), name_.c_str(), 0));
+      if (!moved && LinksRefused(moved.error())) moved = RenameToAbsentName(directory_fd, name);
     }
     if (moved) ForgetName();
     return moved;
@@ -120,6 +125,17 @@ Status TemporaryFile::Link(int directory_fd, const std::string& name) {
   if (linked || linked.error() != ENOENT) return linked;
   // No /proc: the direct way, which needs a capability.
   return StatusOf(::linkat(fd_.get(), "", directory_fd, name.c_str(), AT_EMPTY_PATH));
+}
+
+// Between the look and the rename another process could make the name, which
+// the rename would then replace: only where neither a rename that refuses
+// nor a link exists, on file systems that have no owners or links to abuse.
+Status TemporaryFile::RenameToAbsentName(int directory_fd, const std::string& name) {
+  struct stat existing {};
+  const Status looked = StatusOf(::fstatat(directory_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW));
+  if (looked) return Failure::System(EEXIST);
+  if (looked.error() != ENOENT) return looked;
+  return StatusOf(::renameat(directory_.get(), name_.c_str(), directory_fd, name.c_str()));
 }
 
 std::string TemporaryFile::LinkFresh(const std::string& prefix) {

@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 #include "system/FdIo.h"
@@ -37,7 +38,9 @@ class TemporaryFile {
   bool has_name() const { return !name_.empty(); }
 
   // Gives the file the name `name` in the directory `directory_fd`, which must
-  // not exist yet (EEXIST otherwise). A named temporary file is renamed.
+  // not exist yet (EEXIST otherwise). A named temporary file is renamed; where
+  // the file system can neither rename without replacing nor link (FAT-like
+  // file systems through FUSE), the name is looked at first, then renamed to.
   Status Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
   // directory: the name, or "" when it cannot have one.
@@ -49,6 +52,7 @@ class TemporaryFile {
  private:
   Status CreateUnnamed(mode_t mode);
   Status CreateNamed();
+  Status RenameToAbsentName(int directory_fd, const std::string& name);
   void ForgetName();
 
   UniqueFd fd_;
@@ -61,5 +65,6 @@ class TemporaryFile {
 // $TMPDIR when set, else /tmp. (glibc's tmpfile() ignores $TMPDIR.)
 std::string TemporaryDirectory();
 
-// `prefix` followed by twelve random hexadecimal digits.
+// `prefix` followed by kFreshNameDigits random hexadecimal digits.
+inline constexpr std::size_t kFreshNameDigits = 12;
 std::string FreshName(const std::string& prefix);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ByteAtATimeModel.h"
+#include "Mount.h"
 #include "RunShell.h"
 #include "ScratchFiles.h"
 #include "SlowConversion.h"
@@ -30,26 +31,6 @@ std::string Lines(std::size_t bytes) {
 }
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
-
-// A file system mounted on `path` by a shell command for the life of the
-// guard; unmounted even when an assertion fails.
-class Mount {
- public:
-  Mount(const std::string& command, const std::string& path) : path_(path) {
-    std::filesystem::create_directories(path_);
-    mounted_ = RunShell(command).exit_code == 0;
-  }
-  ~Mount() {
-    if (mounted_) RunShell("umount " + path_);
-  }
-  Mount(const Mount&) = delete;
-  Mount& operator=(const Mount&) = delete;
-  bool Mounted() const { return mounted_; }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
 
 // A directory made append-only (chattr +a) and made ordinary again before
 // the scratch directory is removed.

@@ -23,6 +23,7 @@
 #include "RunShell.h"
 #include "ScratchFiles.h"
 #include "SlowConversion.h"
+#include "SysctlSetting.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ const RaceCase kRaces[] = {
        EXPECT_TRUE(std::filesystem::is_empty(dir / "out.txt"));
      }},
     {"OutputRecreatedByAnotherUserInAStickyDirectory",
-     "mkdir -m 1777 sticky && echo old >sticky/out.txt && chown 65534 sticky/out.txt", "sticky/out.txt",
+     // The folder is the file's owner's: fs.protected_regular, where on, lets root open it.
+     "mkdir -m 1777 sticky && chown 65534 sticky && echo old >sticky/out.txt && chown 65534 sticky/out.txt",
+     "sticky/out.txt",
      "rm sticky/out.txt && echo theirs >sticky/out.txt", true, 4, true,
      [](const ScratchDir& dir, const std::string&) { EXPECT_EQ(ReadFile(dir / "sticky/out.txt"), "theirs\n"); }},
     {"NewOutputNameTakenMidRun", "", "new.txt", "ln -s /etc/passwd new.txt", true, 4, true,
@@ -150,29 +153,6 @@ TEST_P(OutputRaceTest, NothingLandsOutsideAndNothingIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Output, OutputRaceTest, testing::ValuesIn(kRaces),
                          [](const testing::TestParamInfo<RaceCase>& info) { return info.param.what; });
-
-// Sets a sysctl for the life of the guard and puts the old value back.
-class SysctlSetting {
- public:
-  SysctlSetting(const std::string& name, const std::string& value) : path_("/proc/sys/" + name) {
-    std::ifstream(path_) >> old_;
-    std::ofstream(path_) << value;
-    std::string now;
-    std::ifstream(path_) >> now;
-    set_ = now == value;
-  }
-  ~SysctlSetting() {
-    if (!old_.empty()) std::ofstream(path_) << old_;
-  }
-  SysctlSetting(const SysctlSetting&) = delete;
-  SysctlSetting& operator=(const SysctlSetting&) = delete;
-  bool Set() const { return set_; }
-
- private:
-  std::string path_;
-  std::string old_;
-  bool set_ = false;
-};
 
 // Another user's link in a sticky directory: the kernel refuses to follow it
 // for root, so neither the file it points to nor a missing one is written.

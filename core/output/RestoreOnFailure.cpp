@@ -1,0 +1,20 @@
+#include "output/RestoreOnFailure.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+RestoreOnFailure::RestoreOnFailure(int fd) : fd_(fd), known_(::fstat(fd, &before_) == 0) {}
+
+Status RestoreOnFailure::GiveBackBlocks() const {
+  // Cutting a file to its own size frees what was allocated past its end.
+  return StatusOf(::ftruncate(fd_, before_.st_size));
+}
+
+// Best effort: an owner may set any times, another writer only "now", and
+// then the times the cut gave stay.
+RestoreOnFailure::~RestoreOnFailure() {
+  if (fd_ < 0 || !known_) return;
+  static_cast<void>(GiveBackBlocks());
+  const timespec times[2] = {before_.st_atim, before_.st_mtim};
+  static_cast<void>(::futimens(fd_, times));
+}
