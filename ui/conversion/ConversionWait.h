@@ -1,16 +1,15 @@
 #pragma once
-// What a conversion that makes no headway waits for, told from outside it: a
-// FIFO as input waits for a program to write, a FIFO as output for a program
-// to read, and an output that another program holds locked for it to let go.
-// The conversion itself is only watched: the files are looked at, never read
-// or written, so no program at their other ends notices.
+// What a conversion that makes no headway waits for: a FIFO as input waits
+// for a program to write, a FIFO as output for a program to read (told from
+// outside: the FIFOs are looked at, never opened, so no program at their other
+// ends notices), and a file another program holds locked for it to let go (as
+// the conversion itself tells).
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 
 class ConversionWait {
  public:
@@ -19,8 +18,8 @@ class ConversionWait {
   // The wait to show, as a sentence naming the file ("Waiting for a program
   // to write to in.fifo"), or an empty string when the conversion is moving
   // or nothing it could wait for is in sight. Called at every update with the
-  // bytes read so far and the input's size (-1: not known).
-  QString Describe(std::uint64_t bytesRead, std::int64_t inputSize);
+  // bytes read so far and whether the conversion waits for a lock.
+  QString Describe(std::uint64_t bytesRead, bool waitingForLock);
 
   // How long no byte may come before a conversion that has begun counts as
   // waiting.
@@ -28,7 +27,6 @@ class ConversionWait {
 
  private:
   bool Stalled(std::uint64_t bytesRead);
-  bool OutputHeldByAnother();
 
   std::string input_;
   std::string output_;
@@ -36,7 +34,6 @@ class ConversionWait {
   bool outputIsFifo_;
   std::uint64_t lastBytesRead_ = 0;
   QElapsedTimer sinceLastByte_;
-  struct timespec lastOutputChange_ {};
 };
 
 // The name of `path` as people read it: its bytes in the file system's
