@@ -6,9 +6,8 @@
 # Usage: report_reading_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
 
-source "$here/x_session.sh"
+source "$(dirname "$0")/x_session.sh"
 start_session /tmp/vp.XXXXXX
 start_x_server 91 140
 start_window_manager
@@ -31,7 +30,7 @@ focus "$main"
 type_names "$work/missing.txt" "$work/out.txt"
 xdotool key Return
 failure=$(window 'System Error') || fail "no failure box for a missing input"
-"$here/heard_in_box.py" 'System Error' \
+"$(dirname "$0")/heard_in_box.py" 'System Error' \
   "$(printf "Can NOT Open Input File\n\ncannot open '%s': No such file or directory" "$work/missing.txt")" ||
   fail "the failure box was not read with its file and reason"
 focus "$failure"
@@ -44,7 +43,7 @@ xdotool key shift+Tab ctrl+a
 xdotool type --delay 20 "$work/in.txt"
 xdotool key Return
 report=$(window 'Conversion Complete') || fail "no report for a conversion"
-"$here/heard_in_box.py" 'Conversion Complete' "$(printf 'Total Lines Processed = 2\n\n%s' "$work/out.txt")" ||
+"$(dirname "$0")/heard_in_box.py" 'Conversion Complete' "$(printf 'Total Lines Processed = 2\n\n%s' "$work/out.txt")" ||
   fail "the report was not read with the output's path"
 focus "$report"
 xdotool key Return
