@@ -2,6 +2,7 @@
 
 #include "TAbout_DialogDlg.h"
 #include "controls/control_library.h"
+#include "conversion/ConversionReport.h"
 #include "conversion/FileNameMatch.h"
 #include "conversion/WatchedConversion.h"
 #include "framework/TApplication.h"
@@ -10,9 +11,9 @@
 #include "output/FileConversion.h"
 #include "windows/accessibility.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 const TResponseTable<TMainWindow> TMainWindow::ResponseTable{
     &TDialog::ResponseTable,
@@ -32,11 +33,11 @@ TMainWindow::TMainWindow(PTWindowsObject AParent, LPCSTR ATitle) : TDialog(APare
 TMainWindow::~TMainWindow() = default;
 
 // Converts the files named in the two fields under the wait cursor and reports
-// the outcome. The window stays open and the fields keep their text.
+// the outcome: below the report line, the file and why it failed, or the
+// output's path. The window stays open and the fields keep their text.
 void TMainWindow::Ok(TMessage& Msg) {
   HCURSOR hcurSave;
   long result;
-  char s[80];
 
   if (Msg.LP.Hi != BN_CLICKED) return;
   EditInputFileName->GetText(Input_File_Name, FILE_NAME_SIZE);
@@ -47,13 +48,12 @@ void TMainWindow::Ok(TMessage& Msg) {
   SetCursor(hcurSave);
   if (result == kResultStopped) return;  // the user stopped it: nothing to report
 
-  if (const char* failure = FailureReportText(result)) {
-    const std::string text =
-        Kept_Copy.empty() ? std::string(failure) : std::string(failure) + "\n\nThe converted text is kept in " + Kept_Copy;
+  if (FailureReportText(static_cast<std::int32_t>(result)) != nullptr) {
+    const std::string text = FailureReport(static_cast<std::int32_t>(result), Last_Failure, Kept_Copy);
     MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
   } else {
-    std::snprintf(s, sizeof s, kReportLinesProcessedFormat, result);
-    MessageBox(HWindow, s, "Conversion Complete", MB_ICONINFORMATION);
+    const std::string text = SuccessReport(static_cast<std::int32_t>(result), Output_File_Name);
+    MessageBox(HWindow, text.c_str(), "Conversion Complete", MB_ICONINFORMATION);
   }
 }
 
@@ -62,15 +62,19 @@ void TMainWindow::Ok(TMessage& Msg) {
 // is matched to the files there without regard to letter case. The output is
 // the name exactly as it stands: a file whose name differs only in case is
 // another file, never overwritten in its place. -1 .. -4 for a failure,
-// kResultStopped when the user stopped it, else the number of lines. The work
+// kResultStopped when the user stopped it, else the number of lines; a
+// failure leaves its file and reason in Last_Failure. The work
 // runs on a worker thread, so the window keeps painting; a long one shows its
 // progress with a Stop button.
 long TMainWindow::ProcessFile() {
   const std::string input = FileForFieldName(Input_File_Name, Chosen_Input_File_Name);
   const std::string output = Output_File_Name;
   Kept_Copy.clear();
+  Last_Failure = Failure{};
   return RunWatchedConversion(HWindow, {input, output}, [this, &input, &output](const ConversionOptions& options) {
-    return ConvertNamedFiles(input.c_str(), output.c_str(), options, &Kept_Copy).Result();
+    ConversionOutcome outcome = ConvertNamedFiles(input.c_str(), output.c_str(), options, &Kept_Copy);
+    Last_Failure = std::move(outcome.failure);
+    return outcome.Result();
   });
 }
 

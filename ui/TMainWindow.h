@@ -8,6 +8,7 @@
 
 #include "framework/TDialog.h"
 #include "framework/TEdit.h"
+#include "system/Failure.h"
 
 #include <climits>
 
@@ -54,6 +55,9 @@ class TMainWindow : public TDialog {
   // Where the converted text was kept when it could not take the output's
   // place (set by ProcessFile; "" otherwise), for the failure box.
   std::string Kept_Copy;
+  // Why the last conversion failed and which file it was about (set by
+  // ProcessFile when it returns -1 .. -4), for the failure box.
+  Failure Last_Failure;
 
   static const TResponseTable<TMainWindow> ResponseTable;
   const TResponseTableBase& GetResponseTable() const override { return ResponseTable; }

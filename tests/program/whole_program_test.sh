@@ -4,9 +4,10 @@
 # dismiss the report, open and close About, choose both files in the file
 # dialogs and convert again, choose an output whose name differs from another
 # file's only in case and convert into it, Esc; checks the output files and
-# the exit status. With SHOTS_DIR set, saves screenshots of the main window, a
-# report, the About dialog, the file dialog and a field showing a lower-case
-# name in capitals there, framed by a window manager.
+# the exit status; a missing input gives the failure box. With SHOTS_DIR set,
+# saves screenshots of the main window, a report, a failure box, the About
+# dialog, the file dialog and a field showing a lower-case name in capitals
+# there, framed by a window manager.
 # Usage: whole_program_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
@@ -94,6 +95,17 @@ xdotool key Tab Return
 dismiss_report focus "readme was chosen"
 has_bytes "$work/readme" "$expected" || fail "readme, the chosen output, differs: $(bytes_of "$work/readme")"
 [ "$(cat "$work/README")" = "upper case" ] || fail "README, not chosen, was changed"
+
+# A missing input: the failure box, from the input field.
+focus "$main"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/missing.txt"
+xdotool key Return
+failure=$(window 'System Error') || fail "no failure box for a missing input"
+shot "$failure" report-failure
+focus "$failure"
+xdotool key Return
+gone 'System Error' || fail "Enter did not close the failure box"
 
 focus "$main"
 escape_ends_program

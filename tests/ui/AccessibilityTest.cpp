@@ -1,7 +1,7 @@
 // What a screen reader is told about each control: its role and its name. The
 // buttons by the word on their face, the fields by their labels, both dialogs
-// as dialogs with their captions, and a report by its text.
-#include "MainWindowFixture.h"
+// as dialogs with their captions, and a report by its whole text.
+#include "ConversionFilesFixture.h"
 
 #include "engine/ConversionReports.h"
 #include "windows/control_classes.h"
@@ -63,24 +63,43 @@ TEST_F(AccessibilityTest, AboutDialogIsADialogWithANamedOkButton) {
   EXPECT_EQ(ok, (Announced{QAccessible::Button, "OK"}));
 }
 
-// A report is read out with its text: the box's label carries it.
-TEST_F(AccessibilityTest, ReportIsReadWithItsText) {
-  SetFieldText(ID_INPUT_FILE_NAME, "/NO/SUCH/DIR/IN.TXT");
-  SetFieldText(ID_OUTPUT_FILE_NAME, "/NO/SUCH/DIR/OUT.TXT");
-  QStringList heard;
-  auto listen = [&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) return false;
-    const Announced announced = AnnouncedOf(box);
-    heard << announced.name;
-    for (QObject* child : box->findChildren<QWidget*>()) heard << AnnouncedOf(child).name;
-    box->button(QMessageBox::Ok)->click();
-    return true;
+// A report is read out with its whole text: the report line, then the file
+// and the reason, or the output's path. The box's label carries it.
+using ReportAccessibilityTest = ConversionFilesFixture;
+
+TEST_F(ReportAccessibilityTest, EachReportIsReadWithItsFileAndReason) {
+  Write("in.txt", "a\n");
+  struct Case {
+    QString input;
+    QString output;
+    QString caption;
+    QString text;
+  } cases[] = {
+      {PathOf("NO/SUCH/DIR/IN.TXT"), PathOf("out.txt"), "System Error",
+       QString(kReportCannotOpenInput) + "\n\ncannot open '" + PathOf("NO/SUCH/DIR/IN.TXT") +
+           "': No such file or directory"},
+      {PathOf("in.txt"), "", "System Error", QString(kReportCannotCreateOutput) + "\n\nNo output file was named"},
+      {PathOf("in.txt"), PathOf("out.txt"), "Conversion Complete",
+       "Total Lines Processed = 1\n\n" + PathOf("out.txt")},
   };
-  CommandWith(IDOK, {listen});
-  ASSERT_FALSE(heard.isEmpty());
-  EXPECT_EQ(heard.front(), "System Error");
-  EXPECT_TRUE(heard.contains(kReportCannotOpenInput)) << heard.join('|').toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    SetFieldText(ID_INPUT_FILE_NAME, c.input);
+    SetFieldText(ID_OUTPUT_FILE_NAME, c.output);
+    QStringList heard;
+    auto listen = [&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) return false;
+      heard << AnnouncedOf(box).name;
+      for (QObject* child : box->findChildren<QWidget*>()) heard << AnnouncedOf(child).name;
+      box->button(QMessageBox::Ok)->click();
+      return true;
+    };
+    CommandWith(IDOK, {listen});
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.front(), c.caption);
+    EXPECT_TRUE(heard.contains(c.text)) << heard.join('|').toStdString();
+  }
 }
 
 }  // namespace

@@ -72,11 +72,11 @@ class FileSelectionTest : public ConversionFilesFixture {
   }
   void ChooseInput(const QString& name) { CommandWith(ID_SELECT_INPUT_FILE, {TypeAndEnter(PathOf(name))}); }
   void ChooseOutput(const QString& name) { CommandWith(ID_SELECT_OUTPUT_FILE, {TypeAndEnter(PathOf(name))}); }
-  // Presses OK; the text of the report.
+  // Presses OK; the report's first line.
   QString PressOk() {
     std::vector<BoxSeen> boxes;
     CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
-    return boxes.size() == 1 ? boxes[0].text : QString();
+    return boxes.size() == 1 ? boxes[0].text.section('\n', 0, 0) : QString();
   }
 };
 

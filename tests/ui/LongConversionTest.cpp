@@ -199,7 +199,7 @@ TEST_F(LongConversionTest, AnOutputLockedByAnotherProgramIsWaitedForAndSaidSo) {
   CommandWith(IDOK, {release, Answer(reports, QMessageBox::Ok)});
   EXPECT_EQ(waiting, "Waiting for another program to release " + PathOf("out"));
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].text, "Total Lines Processed = 1");
+  EXPECT_EQ(reports[0].text, "Total Lines Processed = 1\n\n" + PathOf("out"));
   EXPECT_EQ(Read("out"), "line\r\n");
 }
 

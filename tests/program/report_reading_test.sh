@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Reads the report boxes of the real program as a screen reader does, through
+# the desktop's accessibility bus (AT-SPI): a failure box says its report
+# line, then the file and the system's reason; the success box the count,
+# then the output's whole path.
+# Usage: report_reading_test.sh PATH/TO/vesprel
+set -euo pipefail
+program=$(realpath "$1")
+
+source "$(dirname "$0")/x_session.sh"
+start_session /tmp/vp.XXXXXX
+start_x_server 91 140
+start_window_manager
+set_program_environment
+
+# A session bus of our own, and the accessibility bus on it; the program
+# publishes its widgets there.
+bus_pids=()
+read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -s -d ' ')
+export DBUS_SESSION_BUS_ADDRESS
+bus_pids+=("$bus_pid")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$logs/at-spi.log" 2>&1 &
+bus_pids+=($!)
+trap 'kill "${bus_pids[@]}" 2>/dev/null || true; cleanup' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+printf 'a  \nb\n' >"$work/in.txt"
+start_program
+focus "$main"
+type_names "$work/missing.txt" "$work/out.txt"
+xdotool key Return
+failure=$(window 'System Error') || fail "no failure box for a missing input"
+"$(dirname "$0")/heard_in_box.py" 'System Error' \
+  "$(printf "Can NOT Open Input File\n\ncannot open '%s': No such file or directory" "$work/missing.txt")" ||
+  fail "the failure box was not read with its file and reason"
+focus "$failure"
+xdotool key Return
+gone 'System Error' || fail "Enter did not close the failure box"
+
+# The focus is back in the output field; Shift+Tab reaches the input field.
+focus "$main"
+xdotool key shift+Tab ctrl+a
+xdotool type --delay 20 "$work/in.txt"
+xdotool key Return
+report=$(window 'Conversion Complete') || fail "no report for a conversion"
+"$(dirname "$0")/heard_in_box.py" 'Conversion Complete' "$(printf 'Total Lines Processed = 2\n\n%s' "$work/out.txt")" ||
+  fail "the report was not read with the output's path"
+focus "$report"
+xdotool key Return
+gone 'Conversion Complete' || fail "Enter did not close the report"
+
+focus "$main"
+escape_ends_program
+echo "both boxes were read with their file"
