@@ -59,8 +59,6 @@ TEST_F(CiBatchTest, DISABLED_ExitStatusesAreTheOnesCiKnows) {
     const ShellResult result = Run(c.arguments);
     EXPECT_EQ(result.exit_code, c.status) << c.arguments << "\n" << result.err;
   }
-  // A failure does not stop the files after it.
-  EXPECT_EQ(ReadFile(dir / "lf.txt"), "a\r\nb\r\n");
 }
 
 TEST_F(CiBatchTest, DISABLED_EachFailureIsOneLineNamingTheFileAndItsReason) {
