@@ -17,6 +17,7 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
       }
       break;
     case FileVerdict::Kind::kInForm:
+    case FileVerdict::Kind::kPending:  // told once committed
       break;
     case FileVerdict::Kind::kWouldChange:
       std::printf("%s\n", name.c_str());

@@ -13,10 +13,15 @@
 #include <thread>
 
 #include "BatchReport.h"
+#include "batch/CommitGroup.h"
 #include "ProgressLine.h"
 #include "VerdictBoard.h"
 
 namespace {
+
+// Copies that wait for one flush of their file systems: enough that the
+// flush costs little for each, few enough to keep their descriptors.
+constexpr std::size_t kMostWaitingCopies = 256;
 
 unsigned ProcessorsAvailable() {
   cpu_set_t set;
@@ -34,13 +39,25 @@ class Batch {
     BatchReport report(settings_);
     {
       ProgressLine progress(names_.size());
+      CommitGroup group(CommitGroup::CapacityForDescriptors(kMostWaitingCopies));
+      const auto tell = [&] {
+        for (auto& [index, verdict] : group.Commit(names_, settings_.job)) {
+          if (report.Speaks(verdict)) progress.Erase();
+          report.Tell(names_[index], verdict);
+        }
+        progress.Update(board_.FilesDone(), board_.BytesDone());
+      };
       for (std::size_t index = 0; index < names_.size(); ++index) {
         std::optional<FileVerdict> verdict;
-        while (!(verdict = NextVerdict(index))) progress.Update(board_.FilesDone(), board_.BytesDone());
-        if (report.Speaks(*verdict)) progress.Erase();
-        report.Tell(names_[index], *verdict);
-        progress.Update(board_.FilesDone(), board_.BytesDone());
+        while (!(verdict = NextVerdict(index))) {
+          // Copies that waited long enough take their places while the rest is converted.
+          if (group.Waiting()) tell();
+          progress.Update(board_.FilesDone(), board_.BytesDone());
+        }
+        group.Add(index, std::move(*verdict));
+        if (group.Due()) tell();
       }
+      tell();
     }
     for (std::thread& worker : workers_) worker.join();
     // Lines lost on the way out (a full disk, a closed pipe) are a failure too.

@@ -17,10 +17,12 @@ int OpenInputFile(const char* name, const ConversionProgress* progress) {
   return input.Release();
 }
 
-ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
-                                       const ConversionOptions& options, std::string* kept_copy) {
+namespace {
+
+// Everything before the converted bytes take the target's place.
+ConversionOutcome ConvertIntoOutput(int input_fd, const char* output_name, const ConversionOptions& options,
+                                    OutputTarget& output) {
   UniqueFd input(input_fd);
-  OutputTarget output;
   UniqueFd fifo_reader(output_name ? HoldFifoReader(output_name, options.progress) : -1);
   // A wait for a FIFO's reader ended by the user: no failure to report.
   if (StopRequested(options.progress)) return {ConversionStatus::Stopped, 0};
@@ -30,14 +32,36 @@ ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
   // starts while the rest converts.
   ConversionOptions stream_options = options;
   stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
-  ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  const ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
+  return outcome;
+}
+
+ConversionOutcome CommitOutput(ConversionOutcome outcome, OutputTarget& output, std::string* kept_copy) {
   if (outcome.status == ConversionStatus::Converted && !output.Commit()) {
     outcome.status = ConversionStatus::CannotWriteOutput;
     if (kept_copy != nullptr) *kept_copy = output.kept_copy();
   }
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
+}
+
+}  // namespace
+
+ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+                                       const ConversionOptions& options, std::string* kept_copy) {
+  OutputTarget output;
+  return CommitOutput(ConvertIntoOutput(input_fd, output_name, options, output), output, kept_copy);
+}
+
+PendingConversion::PendingConversion(int input_fd, const char* output_name, const ConversionOptions& options) {
+  output_.LeaveNameFlushToCaller();
+  outcome_ = ConvertIntoOutput(input_fd, output_name, options, output_);
+}
+
+ConversionOutcome PendingConversion::Commit(bool copy_on_disk, std::string* kept_copy) {
+  if (copy_on_disk) output_.MarkCopyOnDisk();
+  return CommitOutput(outcome_, output_, kept_copy);
 }
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ConversionResult.h"
+#include "output/OutputTarget.h"
 #include "stream/StreamConversion.h"
 
 // Converts the file `input_name` into the file `output_name`. The status
@@ -33,3 +34,31 @@
 [[nodiscard]] ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
                                                      const ConversionOptions& options = {},
                                                      std::string* kept_copy = nullptr);
+
+// ConvertIntoNamedFile in two steps, for many files flushed to the disk
+// together (FileSystemFlush) instead of one at a time: the conversion into
+// the copy, then, once a flush covered the copy, the copy taking the target's
+// place. The names that Commit makes or changes are left for the caller to
+// flush.
+class PendingConversion {
+ public:
+  // Converts into the copy; the target is not touched yet. Takes over
+  // `input_fd` and closes it.
+  PendingConversion(int input_fd, const char* output_name, const ConversionOptions& options = {});
+  PendingConversion(const PendingConversion&) = delete;
+  PendingConversion& operator=(const PendingConversion&) = delete;
+
+  // Converted when the copy waits for Commit; any other status is final.
+  const ConversionOutcome& outcome() const { return outcome_; }
+  // The converted copy, for the flush.
+  int copy_fd() const { return output_.fd(); }
+
+  // The last step of ConvertIntoNamedFile, with its outcome. `copy_on_disk`:
+  // a flush covered copy_fd() and WrittenBackWithoutError found no error;
+  // else the copy is flushed here first.
+  [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk, std::string* kept_copy = nullptr);
+
+ private:
+  OutputTarget output_;
+  ConversionOutcome outcome_;
+};

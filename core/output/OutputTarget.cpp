@@ -176,14 +176,14 @@ bool OutputTarget::Commit() {
 // A name that someone made meanwhile is not replaced: it may be a link
 // planted to lead the file elsewhere.
 bool OutputTarget::CommitNewFile() {
-  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || !SyncFile(temporary_.fd())) return false;
+  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || !FlushCopy()) return false;
   SysResult linked;
   {
     const DeferInterrupts whole_step;
     linked = temporary_.Link(name_.directory.get(), name_.base);
   }
   if (!linked) return linked.error == EEXIST && MakeCopyPrivate() && KeepCopy();
-  return SyncDirectory(name_.directory.get()).ok();
+  return FlushNames(name_.directory.get());
 }
 
 // The identity is read again now: a mode, an owner, an attribute or a link
@@ -197,7 +197,7 @@ bool OutputTarget::CommitReplacement() {
       !identity->ReproduceOn(temporary_.fd())) {
     return MakeCopyPrivate() && CommitInPlace();
   }
-  if (!SyncFile(temporary_.fd())) return false;
+  if (!FlushCopy()) return false;
   return CommitByRename();
 }
 
@@ -228,7 +228,7 @@ bool OutputTarget::CommitByRename() {
     // rename refused: in place, with the fresh name as the copy's.
     return MakeCopyPrivate() && CommitInPlace(fresh);
   }
-  return SyncDirectory(directory).ok();
+  return FlushNames(directory);
 }
 
 // While the target is written over, its old content goes and the new one is
@@ -246,7 +246,7 @@ bool OutputTarget::CommitInPlace(const std::string& named_copy) {
   const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return false;
   const int copy_directory = temporary_.directory_fd();
-  if (!SyncFile(temporary_.fd()) || !SyncDirectory(copy_directory)) {
+  if (!FlushCopy() || !SyncDirectory(copy_directory)) {
     static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
     return false;
   }
@@ -278,6 +278,12 @@ bool OutputTarget::KeepCopy(const std::string& named_copy) {
   return false;
 }
 
+bool OutputTarget::FlushCopy() const { return copy_on_disk_ || SyncFile(temporary_.fd()).ok(); }
+
+bool OutputTarget::FlushNames(int directory_fd) const {
+  return names_flushed_by_caller_ || SyncDirectory(directory_fd).ok();
+}
+
 void OutputTarget::Abandon() {
   temporary_.Discard();
   target_fd_.Close();
@@ -285,4 +291,5 @@ void OutputTarget::Abandon() {
   through_link_ = false;
   name_ = OutputName{};
   copy_directory_text_.clear();
+  copy_on_disk_ = false;
 }

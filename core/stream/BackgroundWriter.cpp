@@ -63,8 +63,12 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint, 
   hint_ = CanHint(fd_, offset) ? hint : FileHint::kNone;
   StartFilling(empty_.front());
   empty_.pop_front();
-  writer_ = std::thread([this] { WriteQueued(); });
+  // Without a stop to watch for, output that fits one buffer is written by
+  // the caller in Finish: a small file costs no thread.
+  if (progress_ != nullptr) StartThread();
 }
+
+void BackgroundWriter::StartThread() { writer_ = std::thread([this] { WriteQueued(); }); }
 
 // A writer stopped in a write that does not return is abandoned, not
 // destroyed (see Abandon); should one be destroyed all the same, it waits. A
@@ -115,6 +119,7 @@ bool BackgroundWriter::WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Don
 // one handed over still waits last in the queue, and is taken back to be
 // filled again.
 void BackgroundWriter::HandOver() {
+  if (!writer_.joinable()) StartThread();
   std::unique_lock lock(mutex_);
   Buffer* handed = filling_;
   full_.push_back(handed);
@@ -130,7 +135,7 @@ void BackgroundWriter::HandOver() {
 }
 
 bool BackgroundWriter::Finish() {
-  if (!writer_.joinable()) return !Failed();
+  if (!writer_.joinable()) return WriteUnthreaded();
   {
     std::unique_lock lock(mutex_);
     if (StopRequested()) {
@@ -145,6 +150,20 @@ bool BackgroundWriter::Finish() {
   writer_.join();
   std::lock_guard lock(mutex_);
   if (failed_) errno = write_error_;  // the writing thread's reason, for the caller's report
+  return !failed_;
+}
+
+// The whole output was one buffer, and no thread was started for it.
+bool BackgroundWriter::WriteUnthreaded() {
+  std::lock_guard lock(mutex_);
+  if (finishing_) return !failed_;
+  finishing_ = true;
+  if (filling_->used > 0 && !WriteOut(*filling_)) {
+    failed_ = true;
+    write_error_ = errno;
+  }
+  filling_->used = 0;
+  if (failed_) errno = write_error_;
   return !failed_;
 }
 

@@ -80,6 +80,8 @@ class BackgroundWriter final : public ByteSink {
     char* Data() const { return bytes.get() + start; }
   };
 
+  void StartThread();
+  [[nodiscard]] bool WriteUnthreaded();
   void HandOver();  // queues the buffer being filled, takes an empty one; drops it on a stop
   // Waits until `done` holds; false when a stop ended the wait first.
   template <typename Done>

@@ -300,12 +300,13 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
 
 // On a terminal a run that lasts over a second shows its progress on
 // standard error and erases it at the end; elsewhere it shows nothing. The flush of the converted file
-// is held back for a second and a half (strace) to make the run that long.
+// is held back for a second and a half (strace) to make the run that long: the
+// one flush of the file system that the converted copies wait for.
 TEST_F(BatchCommandTest, ShowsAndErasesAProgressLineOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
   // The leak checker of a sanitizer build cannot work under strace.
   const std::string traced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
-                             "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=1500000:when=1 " + kConvert;
+                             "strace -f -qq -o /dev/null -e inject=syncfs:delay_enter=1500000:when=1 " + kConvert;
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " -i -q lf.txt 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 0) << result.out;
