@@ -1,46 +1,41 @@
 #include "BatchReport.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "FailureReport.h"
-#include "output/ConversionReports.h"
+#include "QuotedName.h"
 
 void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
   const bool check = settings_.job.check;
   switch (verdict.kind) {
     case FileVerdict::Kind::kConverted:
-      if (!settings_.quiet) {
-        std::printf("%s: ", name.c_str());
-        std::printf(kReportLinesProcessedFormat, static_cast<long>(verdict.line_count));
-        std::putchar('\n');
-      }
+      if (!settings_.quiet) listing_.Converted(name, verdict.line_count);
+      changed_ = true;
+      summary_.Count(BatchSummary::Way::kChanged);
       break;
     case FileVerdict::Kind::kInForm:
+      summary_.Count(BatchSummary::Way::kInForm);
+      break;
     case FileVerdict::Kind::kPending:  // told once committed
       break;
     case FileVerdict::Kind::kWouldChange:
-      std::printf("%s\n", name.c_str());
-      would_change_ = true;
+      listing_.Name(name);
+      changed_ = true;
+      summary_.Count(BatchSummary::Way::kChanged);
       break;
     case FileVerdict::Kind::kSkippedBinary:
-      if (!settings_.quiet) {
-        std::fflush(stdout);
-        PrintNote(stderr, "skipping '" + name + "': binary file (--force " +
-                              (check ? "checks" : "converts") + " it)");
-      }
+      Note("skipping " + QuotedName(name) + ": binary file (--force " + (check ? "checks" : "converts") + " it)");
+      summary_.Count(BatchSummary::Way::kSkippedBinary);
       break;
     case FileVerdict::Kind::kSkippedSpecial:
-      if (!settings_.quiet) {
-        std::fflush(stdout);
-        PrintNote(stderr, "skipping '" + name + "': not a regular file");
-      }
+      Note("skipping " + QuotedName(name) + ": not a regular file");
+      summary_.Count(BatchSummary::Way::kSkippedSpecial);
       break;
     case FileVerdict::Kind::kFailed:
-      std::fflush(stdout);
-      PrintFailure(stderr, verdict.failure, name, verdict.error);
-      if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + verdict.kept_copy);
-      worst_failure_ = std::max(worst_failure_, -verdict.failure);
+      Failure(name, verdict);
+      summary_.Count(BatchSummary::Way::kFailed);
       break;
   }
 }
@@ -48,6 +43,7 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
 bool BatchReport::Speaks(const FileVerdict& verdict) const {
   switch (verdict.kind) {
     case FileVerdict::Kind::kInForm:
+    case FileVerdict::Kind::kPending:
       return false;
     case FileVerdict::Kind::kWouldChange:
     case FileVerdict::Kind::kFailed:
@@ -57,8 +53,36 @@ bool BatchReport::Speaks(const FileVerdict& verdict) const {
   }
 }
 
+void BatchReport::Note(const std::string& text) {
+  if (settings_.quiet) return;
+  listing_.Flush();  // what was listed before comes first where both streams meet
+  PrintNote(stderr, text);
+}
+
+// A directory named among the files is most often a tree meant to be
+// walked: the hint shows how to give its files.
+void BatchReport::Failure(const std::string& name, const FileVerdict& verdict) {
+  failed_ = true;
+  listing_.Flush();
+  if (verdict.failure == -1 && verdict.error == EISDIR) {
+    PrintNote(stderr, QuotedName(name) + " is a directory: give files, e.g. git ls-files -z | vesprel-convert " +
+                          (settings_.job.check ? "--check" : "-i") + " --files0-from=-");
+    return;
+  }
+  PrintFailureLine(stderr, verdict.failure, name, verdict.error);
+  if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + ShownName(verdict.kept_copy));
+}
+
+void BatchReport::Finish() {
+  listing_.Flush();
+  if (listing_.error() != 0) {
+    failed_ = true;
+    PrintNote(stderr, std::string("cannot write standard output: ") + std::strerror(listing_.error()));
+  }
+  if (!settings_.quiet) std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str());
+}
+
 int BatchReport::ExitStatus() const {
-  if (!settings_.job.check) return worst_failure_;
-  if (worst_failure_ != 0) return 2;
-  return would_change_ ? 1 : 0;
+  if (failed_) return 2;
+  return changed_ && (settings_.job.check || settings_.exit_code) ? 1 : 0;
 }

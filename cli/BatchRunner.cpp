@@ -42,8 +42,11 @@ class Batch {
       CommitGroup group(CommitGroup::CapacityForDescriptors(kMostWaitingCopies));
       const auto tell = [&] {
         for (auto& [index, verdict] : group.Commit(names_, settings_.job)) {
-          if (report.Speaks(verdict)) progress.Erase();
+          // The progress line moves below what is told.
+          const bool speaks = report.Speaks(verdict);
+          if (speaks) progress.Erase();
           report.Tell(names_[index], verdict);
+          if (speaks) progress.Redraw(board_.FilesDone(), board_.BytesDone());
         }
         progress.Update(board_.FilesDone(), board_.BytesDone());
       };
@@ -60,8 +63,7 @@ class Batch {
       tell();
     }
     for (std::thread& worker : workers_) worker.join();
-    // Lines lost on the way out (a full disk, a closed pipe) are a failure too.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return std::max(report.ExitStatus(), settings_.job.check ? 2 : 4);
+    report.Finish();
     return report.ExitStatus();
   }
 

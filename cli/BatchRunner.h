@@ -5,16 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileJob.h"
+#include "BatchSettings.h"
 
-struct BatchSettings {
-  FileJobSettings job;
-  bool quiet = false;
-  unsigned jobs = 0;  // threads; 0: one for each processor this process may use
-};
-
-// Runs every file and returns the exit status:
-// -i: 0 when each was converted, already in form or skipped, else the
-//     highest of 1 .. 4 met (for the results -1 .. -4);
-// --check: 2 when a file could not be read, else 1 when one would change, else 0.
+// Runs every file and returns the exit status (see BatchReport::ExitStatus).
 [[nodiscard]] int RunBatch(const std::vector<std::string>& names, const BatchSettings& settings);

@@ -21,8 +21,8 @@ constexpr int kExitUsage = 64;  // EX_USAGE
 
 constexpr const char kUsage[] =
     "Usage: vesprel-convert [--] INPUT OUTPUT\n"
-    "       vesprel-convert -i|--check [-kq] [--force] [-j N] [--] FILE...\n"
-    "       vesprel-convert -i|--check [-kq] [--force] [-j N] --files0-from=F\n"
+    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] [--] FILE...\n"
+    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] --files0-from=F\n"
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "Text that starts with a UTF-16 or UTF-32 byte-order mark (FF FE, FE FF,\n"
@@ -39,7 +39,11 @@ constexpr const char kUsage[] =
     "                    byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
     "                    which are skipped otherwise\n"
     "  -k, --keep-date   a converted file keeps its modification time\n"
-    "  -q, --quiet       no line for each converted file, no note for a skipped one\n"
+    "  -q, --quiet       no line for each converted file, no note for a skipped\n"
+    "                    one, no summary: failures only\n"
+    "  -z, --zero        end each name printed with a NUL byte, not a line end\n"
+    "                    (-i: the names of the files changed, without counts)\n"
+    "      --exit-code   with -i: exit 1 when a file was changed\n"
     "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
     "      --files0-from=F  take the FILE names from F, each ended by a NUL byte\n"
     "                    (\"-\": standard input), as find -print0 writes them\n"
@@ -47,24 +51,29 @@ constexpr const char kUsage[] =
     "                    one that begins with \"-\"\n"
     "      --help        show this text\n"
     "      --version     show the version\n"
-    "Exit status: 0 done; 1 input not opened, 2 output not created, 3 read error,\n"
-    "4 write error (with -i: the highest met, after all files were done);\n"
-    "--check: 0 nothing would change, 1 some file would, 2 a file could not be\n"
-    "read; 64 usage error.\n";
+    "Exit status:\n"
+    "  INPUT OUTPUT   0 done; 1 input not opened, 2 output not created,\n"
+    "                 3 read error, 4 write error\n"
+    "  -i, --check    0 all done, or nothing would change; 1 some file would\n"
+    "                 change (--check) or was changed (-i --exit-code); 2 some\n"
+    "                 file failed, after all others were done (2 wins)\n"
+    "  64             usage error\n";
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "vesprel-convert: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "vesprel-convert: %s\nTry 'vesprel-convert --help' for more information.\n",
+               problem.c_str());
   return kExitUsage;
 }
+
+constexpr int kExitBatchTrouble = 2;
 
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
   if (line.files0_from) {
     std::optional<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
     if (!listed) {
-      const bool check = line.mode == CommandLine::Mode::kCheck;
-      PrintFailure(stderr, check ? -3 : -1, *line.files0_from, errno);
-      return check ? 2 : 1;
+      PrintFailureLine(stderr, -1, *line.files0_from, errno);
+      return kExitBatchTrouble;
     }
     names = std::move(*listed);
   }
@@ -72,6 +81,8 @@ int RunBatchForm(const CommandLine& line) {
   settings.job = {.check = line.mode == CommandLine::Mode::kCheck, .force = line.force,
                   .keep_date = line.keep_date};
   settings.quiet = line.quiet;
+  settings.zero = line.zero;
+  settings.exit_code = line.exit_code;
   settings.jobs = line.jobs;
   return RunBatch(names, settings);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QuotedName.h"
 #include "output/ConversionReports.h"
 
 namespace {
@@ -23,7 +24,11 @@ const char* VerbFor(std::int32_t result) {
 
 void PrintFailure(std::FILE* stream, std::int32_t result, const std::string& name, int error) {
   if (const char* report = FailureReportText(result)) std::fprintf(stream, "%s\n", report);
-  std::fprintf(stream, "vesprel-convert: cannot %s '%s'", VerbFor(result), name.c_str());
+  PrintFailureLine(stream, result, name, error);
+}
+
+void PrintFailureLine(std::FILE* stream, std::int32_t result, const std::string& name, int error) {
+  std::fprintf(stream, "vesprel-convert: cannot %s %s", VerbFor(result), QuotedName(name).c_str());
   if (error > 0) std::fprintf(stream, ": %s", std::strerror(error));
   if (error == kReasonIsTheInputFile) std::fprintf(stream, ": it is the input file");
   std::fputc('\n', stream);

@@ -1,8 +1,10 @@
 #pragma once
-// How vesprel-convert tells of a file it could not convert: the report text
-// the window shows, then a line naming the file and the system's reason, as
+// How vesprel-convert tells of a file it could not convert: a line naming the
+// file and the system's reason, after the report text the window shows in
+// the two-name form, as
 //   Can NOT Open Input File
 //   vesprel-convert: cannot open 'x.txt': No such file or directory
+// The name is quoted as the shell reads it back, control characters escaped.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,8 @@ inline constexpr int kReasonIsTheInputFile = -1;
 // `error` is the system's error number, kReasonIsTheInputFile, or 0 to leave
 // the reason out (the system gave none).
 void PrintFailure(std::FILE* stream, std::int32_t result, const std::string& name, int error);
+// The second line alone, for the forms that work on many files.
+void PrintFailureLine(std::FILE* stream, std::int32_t result, const std::string& name, int error);
 
 // The one-line note with the program's name: "vesprel-convert: <text>".
 void PrintNote(std::FILE* stream, const std::string& text);

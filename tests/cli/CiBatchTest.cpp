@@ -1,11 +1,10 @@
 // vesprel-convert -i and --check as CI steps and commit hooks use them: exit
 // statuses, listings a script can split, one line per failure, the summary,
-// and the progress line on a terminal.
+// and the progress line on a terminal. (Wrong calls: BatchCommandTest.)
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,7 @@ struct StatusCase {
 
 // 0 all done or in form; 1 would change (--check) or changed (-i --exit-code);
 // 2 trouble with any file, after all the others were done.
-TEST_F(CiBatchTest, DISABLED_ExitStatusesAreTheOnesCiKnows) {
+TEST_F(CiBatchTest, ExitStatusesAreTheOnesCiKnows) {
   const StatusCase cases[] = {
       {"--check in-form.txt binary.dat", 0},
       {"--check lf.txt in-form.txt", 1},
@@ -61,7 +60,7 @@ TEST_F(CiBatchTest, DISABLED_ExitStatusesAreTheOnesCiKnows) {
   }
 }
 
-TEST_F(CiBatchTest, DISABLED_EachFailureIsOneLineNamingTheFileAndItsReason) {
+TEST_F(CiBatchTest, EachFailureIsOneLineNamingTheFileAndItsReason) {
   const std::string escape_name = "\033[2Jgone.txt";
   const ShellResult result = Run("-i -q missing.txt . lf.txt '" + escape_name + "'");
   EXPECT_EQ(result.exit_code, 2);
@@ -78,36 +77,26 @@ TEST_F(CiBatchTest, DISABLED_EachFailureIsOneLineNamingTheFileAndItsReason) {
                        "vesprel-convert --check --files0-from=-\n");
 }
 
-TEST_F(CiBatchTest, DISABLED_AUsageErrorIsOneLineAndPointsToHelp) {
-  for (const char* arguments : {"-i", "--check -k lf.txt", "-i -x lf.txt", "--exit-code lf.txt out.txt"}) {
-    const ShellResult result = Run(arguments);
-    EXPECT_EQ(result.exit_code, 64) << arguments;
-    EXPECT_TRUE(result.err.starts_with("vesprel-convert: ")) << arguments << ": " << result.err;
-    EXPECT_TRUE(result.err.ends_with("\nTry 'vesprel-convert --help' for more information.\n")) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
-  }
-}
-
 // -z: each name ended by NUL, whatever bytes it holds; without it a pipe
 // gets one raw name a line, as before.
-TEST_F(CiBatchTest, DISABLED_MinusZListsNamesEndedByNul) {
+TEST_F(CiBatchTest, MinusZListsNamesEndedByNul) {
   WriteFile(dir / "line\nbreak.txt", "n\n");
   const std::string names = "lf.txt in-form.txt 'line\nbreak.txt'";
   const ShellResult check = Run("--check -z " + names);
   EXPECT_EQ(check.exit_code, 1);
-  EXPECT_EQ(check.out, std::string("lf.txt\0line\nbreak.txt\0", 23));
+  EXPECT_EQ(check.out, std::string("lf.txt\0line\nbreak.txt\0", 22));
 
   const ShellResult plain = Run("--check " + names);
   EXPECT_EQ(plain.out, "lf.txt\nline\nbreak.txt\n");
 
   const ShellResult fixed = Run("-i -z --exit-code " + names);
   EXPECT_EQ(fixed.exit_code, 1);
-  EXPECT_EQ(fixed.out, std::string("lf.txt\0line\nbreak.txt\0", 23));
+  EXPECT_EQ(fixed.out, std::string("lf.txt\0line\nbreak.txt\0", 22));
   EXPECT_EQ(ReadFile(dir / "line\nbreak.txt"), "n\r\n");
 }
 
 // Without -z, -i names each file it changed, one line each; -q keeps only failures.
-TEST_F(CiBatchTest, DISABLED_InPlaceNamesWhatItChanged) {
+TEST_F(CiBatchTest, InPlaceNamesWhatItChanged) {
   const ShellResult result = Run("-i --exit-code lf.txt in-form.txt cr.txt");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "lf.txt: Total Lines Processed = 2\ncr.txt: Total Lines Processed = 1\n");
@@ -117,7 +106,7 @@ TEST_F(CiBatchTest, DISABLED_InPlaceNamesWhatItChanged) {
   EXPECT_EQ(quiet.out + quiet.err, "");
 }
 
-TEST_F(CiBatchTest, DISABLED_AListingThatCannotBeWrittenIsAFailureWithItsReason) {
+TEST_F(CiBatchTest, AListingThatCannotBeWrittenIsAFailureWithItsReason) {
   for (const char* arguments : {"--check lf.txt", "-i lf.txt", "-i -z lf.txt"}) {
     WriteStartFiles();
     const ShellResult result = Run(std::string(arguments) + " >/dev/full");
@@ -129,7 +118,7 @@ TEST_F(CiBatchTest, DISABLED_AListingThatCannotBeWrittenIsAFailureWithItsReason)
   EXPECT_EQ(ReadFile(dir / "lf.txt"), "a\r\nb\r\n");
 }
 
-TEST_F(CiBatchTest, DISABLED_ASummaryEndsEachRunUnlessQuiet) {
+TEST_F(CiBatchTest, ASummaryEndsEachRunUnlessQuiet) {
   ::mkfifo((dir / "fifo").c_str(), 0644);
   const std::string names = " lf.txt cr.txt in-form.txt binary.dat fifo missing.txt";
   const ShellResult check = Run("--check" + names);
@@ -153,21 +142,22 @@ TEST_F(CiBatchTest, DISABLED_ASummaryEndsEachRunUnlessQuiet) {
   const ShellResult thousands = Run("--check --files0-from=-", many);
   EXPECT_EQ(thousands.exit_code, 0);
   EXPECT_EQ(thousands.err, "0 files would be changed, 1,200 already in form\n");
+  WriteStartFiles();
   const ShellResult one = Run("--check cr.txt");
   EXPECT_EQ(one.err, "1 file would be changed\n");
 }
 
 // On a terminal the progress line stands below the listing: drawn again after
 // each name once it has shown, erased at the end; the names listed there are
-// shown escaped. The second file's opening is held back for a second and a
+// shown escaped. The second file's first read is held back for a second and a
 // half (strace) to make the run that long.
-TEST_F(CiBatchTest, DISABLED_TheProgressLineStaysBelowTheListingOnATerminal) {
+TEST_F(CiBatchTest, TheProgressLineStaysBelowTheListingOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
   const std::string escape_name = "e\033[1m.txt";
   WriteFile(dir / escape_name, "e\n");
   const std::string traced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
                              "strace -f -qq -o /dev/null -P " + dir / "cr.txt" +
-                             " -e trace=openat -e inject=openat:delay_enter=1500000:when=1 " + kConvert;
+                             " -e trace=pread64 -e inject=pread64:delay_enter=1500000:when=1 " + kConvert;
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " --check -q -j 1 lf.txt cr.txt '" + escape_name + "' 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 1) << result.out;
