@@ -2,17 +2,16 @@
 // file holds the --help text and sends each form of the command to its own
 // file: INPUT OUTPUT to TwoNameForm, -i and --check to BatchRunner.
 
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "BatchRunner.h"
 #include "CommandLine.h"
 #include "FailureReport.h"
-#include "NameList.h"
 #include "TwoNameForm.h"
+#include "batch/BatchRunner.h"
+#include "batch/NameList.h"
 #include "system/InterruptCleanup.h"
 
 namespace {
@@ -70,9 +69,9 @@ constexpr int kExitBatchTrouble = 2;
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
   if (line.files0_from) {
-    std::optional<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
+    Result<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
     if (!listed) {
-      PrintFailureLine(stderr, -1, *line.files0_from, errno);
+      PrintFailureLine(stderr, listed.TakeFailure().At(Step::kOpen, *line.files0_from));
       return kExitBatchTrouble;
     }
     names = std::move(*listed);

@@ -6,18 +6,20 @@
 #include <string>
 
 #include "engine/ConversionResult.h"
+#include "system/FdIo.h"
 
 struct ReplacementOutcome {
-  ConversionOutcome outcome;
-  int error = 0;          // the system's reason for a failure, when known; else 0
-  std::string kept_copy;  // the converted copy kept when writing over the output failed part-way
+  ConversionOutcome outcome;  // a failure names its file and reason
+  std::string kept_copy;      // the converted copy kept when writing over the output failed part-way
 };
 
 // Opens `input_name` as the core opens an input (blocking: a FIFO waits for
-// its writer), for the two-name form. -1 with errno set (EISDIR for a directory).
-[[nodiscard]] int OpenInputForConversion(const char* input_name);
+// its writer), for the two-name form.
+FdResult OpenInputForConversion(const char* input_name);
 
-// Converts what `input_fd` holds, from where it stands, into the file
-// `output_name` through the safe replacement. Takes `input_fd` over and
-// closes it before the output takes the target's place.
-[[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(int input_fd, const char* output_name);
+// Converts what `input` holds, from where it stands, into the file
+// `output_name` through the safe replacement, and closes `input` before the
+// output takes the target's place. A failure reading the input names
+// `input_name`.
+[[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_name,
+                                                       const char* output_name);

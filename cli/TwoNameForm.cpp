@@ -2,14 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "FailureReport.h"
 #include "SafeReplacement.h"
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
@@ -25,42 +25,52 @@ bool OutputIsInput(int input_fd) {
          input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
 
-ReplacementOutcome Convert(const char* input_name, const char* output_name) {
-  const bool from_stdin = IsStandardStream(input_name);
-  const int input_fd = from_stdin ? 0 : OpenInputForConversion(input_name);
-  if (input_fd < 0) return {{ConversionStatus::CannotOpenInput, 0}, errno, {}};
-  if (!IsStandardStream(output_name)) return ConvertIntoFileSafely(input_fd, output_name);
-  // Standard output stays in the page cache: reserved blocks make that cheaper.
-  const UniqueFd owned(from_stdin ? -1 : input_fd);
-  if (OutputIsInput(input_fd)) return {{ConversionStatus::CannotCreateOutput, 0}, kReasonIsTheInputFile, {}};
-  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
-  errno = 0;
-  ReplacementOutcome result{ConvertStream(input_fd, 1, options), 0, {}};
-  if (result.outcome.status != ConversionStatus::Converted) result.error = errno;
-  return result;
+// The name a message gives a file: "-" stands for a standard stream.
+std::string Shown(const char* name, const char* stream) { return IsStandardStream(name) ? stream : name; }
+
+ReplacementOutcome Failed(ConversionStatus status, Failure failure) {
+  return {ConversionOutcome::Failed(status, std::move(failure)), {}};
 }
 
-// The name a failure is about: the input for -1 and -3, the output else.
-std::string NameOfFailure(std::int32_t result, const char* input_name, const char* output_name) {
-  const char* name = (result == -1 || result == -3) ? input_name : output_name;
-  if (IsStandardStream(name)) return result == -1 || result == -3 ? "standard input" : "standard output";
-  return name;
+ReplacementOutcome Convert(const char* input_name, const char* output_name) {
+  const std::string input_shown = Shown(input_name, "standard input");
+  const std::string output_shown = Shown(output_name, "standard output");
+  UniqueFd input(0);
+  if (!IsStandardStream(input_name)) {
+    FdResult opened = OpenInputForConversion(input_name);
+    if (!opened) return Failed(ConversionStatus::CannotOpenInput, opened.TakeFailure().At(Step::kOpen, input_shown));
+    input = std::move(*opened);
+  }
+  if (!IsStandardStream(output_name)) return ConvertIntoFileSafely(std::move(input), input_shown, output_name);
+  // Standard input stays open: it is the caller's.
+  if (IsStandardStream(input_name)) static_cast<void>(input.Release());
+  const int input_fd = IsStandardStream(input_name) ? 0 : input.get();
+  if (OutputIsInput(input_fd)) {
+    return Failed(ConversionStatus::CannotCreateOutput,
+                  Failure::Because(Reason::kIsTheInput).At(Step::kCreate, output_shown));
+  }
+  // Standard output stays in the page cache: reserved blocks make that cheaper.
+  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
+  ReplacementOutcome result{ConvertStream(input_fd, 1, options), {}};
+  const ConversionStatus status = result.outcome.status;
+  result.outcome.failure.file = status == ConversionStatus::CannotReadInput ? input_shown : output_shown;
+  return result;
 }
 
 }  // namespace
 
 int RunTwoNameForm(const char* input_name, const char* output_name) {
   const ReplacementOutcome converted = Convert(input_name, output_name);
-  const std::int32_t result = converted.outcome.Result();
-  if (FailureReportText(result) != nullptr) {
-    PrintFailure(stderr, result, NameOfFailure(result, input_name, output_name), converted.error);
+  const ConversionStatus status = converted.outcome.status;
+  if (status != ConversionStatus::Converted) {
+    PrintFailure(stderr, status, converted.outcome.failure);
     if (!converted.kept_copy.empty()) {
       PrintNote(stderr, "the converted text is kept in " + converted.kept_copy);
     }
-    return -result;
+    return ExitStatusFor(status);
   }
   std::FILE* stream = IsStandardStream(output_name) ? stderr : stdout;
   std::fprintf(stream, kReportLinesProcessedFormat, static_cast<long>(converted.outcome.line_count));
   std::fputc('\n', stream);
-  return std::fflush(stream) == 0 ? 0 : 4;
+  return std::fflush(stream) == 0 ? 0 : ExitStatusFor(ConversionStatus::CannotWriteOutput);
 }

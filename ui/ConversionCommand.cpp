@@ -1,5 +1,5 @@
 // The main window's OK command and the conversion it runs.
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 #include "output/FileConversion.h"
 #include "conversion/FileNameMatch.h"
 #include "TMainWindow.h"

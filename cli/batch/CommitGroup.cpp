@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "system/FileSystemFlush.h"
 
@@ -38,12 +37,12 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
     verdict = FinishFileJob(names[index], std::move(verdict), on_disk, settings);
   }
   if (!flush.empty()) {
-    if (const SysResult names_flushed = flush.Flush(); !names_flushed) {
+    if (Status names_flushed = flush.Flush(); !names_flushed) {
       for (auto& [index, verdict] : held_) {
         if (verdict.kind != FileVerdict::Kind::kConverted) continue;
         verdict.kind = FileVerdict::Kind::kFailed;
-        verdict.failure = -4;
-        verdict.error = names_flushed.error;
+        verdict.status = ConversionStatus::CannotWriteOutput;
+        verdict.failure = Failure(names_flushed.failure()).At(Step::kWrite, names[index]);
       }
     }
   }

@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "QuotedName.h"
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 #include "system/FdIo.h"
 
 namespace {
@@ -38,6 +37,6 @@ void Listing::Flush() {
   if (buffered_.empty()) return;
   // After a failure nothing more is written: a listing with a hole in it
   // would be read as a whole one.
-  if (error_ == 0 && !WriteAll(STDOUT_FILENO, buffered_.data(), buffered_.size())) error_ = errno != 0 ? errno : EIO;
+  if (written_) written_ = WriteAll(STDOUT_FILENO, buffered_.data(), buffered_.size());
   buffered_.clear();
 }

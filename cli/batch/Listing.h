@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/Failure.h"
+
 class Listing {
  public:
   explicit Listing(bool zero);
@@ -21,8 +23,8 @@ class Listing {
   // Writes out what is buffered: before a message on standard error, and at
   // the end. On a terminal each line goes out at once.
   void Flush();
-  // The system's reason for the first write that failed, else 0.
-  int error() const { return error_; }
+  // The first write that failed, with its reason, or success.
+  const Status& written() const { return written_; }
 
  private:
   void Line(std::string text);
@@ -30,5 +32,5 @@ class Listing {
   const bool zero_;
   const bool terminal_;
   std::string buffered_;
-  int error_ = 0;
+  Status written_;
 };

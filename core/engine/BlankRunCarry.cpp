@@ -55,11 +55,11 @@ ConversionStatus BlankRunCarry::EmitOverflow(ByteSink& out) {
     if (out.Failed()) return ConversionStatus::CannotWriteOutput;
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(overflow_ - done, out.Capacity()));
     char* const room = out.Reserve(piece);
-    const ssize_t got = PreadSome(from, room, piece, static_cast<off_t>(start + done));
+    const Result<std::size_t> got = PreadSome(from, room, piece, static_cast<off_t>(start + done));
     // End of file too early, or bytes that are no longer blanks: the input changed.
-    if (got <= 0 || !AllBlanks(room, room + got)) return ConversionStatus::CannotReadInput;
-    out.Commit(static_cast<std::size_t>(got));
-    done += static_cast<std::uint64_t>(got);
+    if (!got || got.value() == 0 || !AllBlanks(room, room + got.value())) return ConversionStatus::CannotReadInput;
+    out.Commit(got.value());
+    done += got.value();
   }
   return out.Failed() ? ConversionStatus::CannotWriteOutput : ConversionStatus::Converted;
 }

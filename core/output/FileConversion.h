@@ -8,6 +8,7 @@
 #include "engine/ConversionResult.h"
 #include "output/OutputTarget.h"
 #include "stream/StreamConversion.h"
+#include "system/FdIo.h"
 
 // Converts the file `input_name` into the file `output_name`. The status
 // says CannotOpenInput when the input cannot be opened (a directory included;
@@ -18,20 +19,23 @@
 // any failure an existing output file keeps its content, but for an I/O
 // error part-way through writing over it in place. Whenever the converted
 // text exists only in a copy that was kept, `kept_copy` (if given) receives
-// the copy's path. The two names may name the same file.
+// the copy's path. The outcome's failure names the file and the system's
+// reason. The two names may name the same file.
 [[nodiscard]] ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
                                                   const ConversionOptions& options = {},
                                                   std::string* kept_copy = nullptr);
 
-// Opens a file to convert: a descriptor, or -1 when it is missing, unreadable
-// or a directory (which Linux lets open, but which has no bytes to convert).
-// With `progress`, waiting for a FIFO's writer ends on a stop (-1, ECANCELED).
-[[nodiscard]] int OpenInputFile(const char* name, const ConversionProgress* progress = nullptr);
+// Opens a file to convert: a descriptor, or why not (missing, unreadable, or
+// Reason::kIsDirectory: Linux lets a directory open, but it has no bytes to
+// convert). With `progress`, waiting for a FIFO's writer ends on a stop
+// (Reason::kStopped).
+FdResult OpenInputFile(const char* name, const ConversionProgress* progress = nullptr);
 
-// Converts what `input_fd` holds into the file `output_name`, safely as
-// ConvertNamedFiles does. Takes over `input_fd` and closes it before the output
-// replaces the target. `kept_copy` as for ConvertNamedFiles.
-[[nodiscard]] ConversionOutcome ConvertIntoNamedFile(int input_fd, const char* output_name,
+// Converts what `input` holds into the file `output_name`, safely as
+// ConvertNamedFiles does, and closes `input` before the output replaces the
+// target. A failure names the output; one reading the input names no file
+// (the caller knows its name). `kept_copy` as for ConvertNamedFiles.
+[[nodiscard]] ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name,
                                                      const ConversionOptions& options = {},
                                                      std::string* kept_copy = nullptr);
 
@@ -42,9 +46,8 @@
 // flush.
 class PendingConversion {
  public:
-  // Converts into the copy; the target is not touched yet. Takes over
-  // `input_fd` and closes it.
-  PendingConversion(int input_fd, const char* output_name, const ConversionOptions& options = {});
+  // Converts into the copy; the target is not touched yet. Closes `input`.
+  PendingConversion(UniqueFd input, const char* output_name, const ConversionOptions& options = {});
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
@@ -59,6 +62,7 @@ class PendingConversion {
   [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk, std::string* kept_copy = nullptr);
 
  private:
+  std::string output_name_;
   OutputTarget output_;
   ConversionOutcome outcome_;
 };

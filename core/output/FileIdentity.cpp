@@ -83,12 +83,12 @@ bool ReproduceAttributes(int fd, const std::vector<std::pair<std::string, std::s
 // user may not set (append-only, immutable: CAP_LINUX_IMMUTABLE) fails here.
 bool ReproduceFlags(int fd, const std::optional<unsigned>& wanted) {
   const unsigned owned = FileSystemOwnedFlags();
-  const std::optional<unsigned> now = ReadInodeFlags(fd);
+  Result<unsigned> now = ReadInodeFlags(fd);
   const unsigned wanted_flags = wanted.value_or(0) & ~owned;
   if (!now) return wanted_flags == 0;
   if ((*now & ~owned) == wanted_flags) return true;
   if (!WriteInodeFlags(fd, (*now & owned) | wanted_flags)) return false;
-  const std::optional<unsigned> after = ReadInodeFlags(fd);
+  Result<unsigned> after = ReadInodeFlags(fd);
   return after && (*after & ~owned) == wanted_flags;
 }
 
@@ -104,7 +104,7 @@ std::optional<FileIdentity> FileIdentity::Read(int fd) {
     if (!value) return std::nullopt;
     identity.attributes.emplace_back(name, std::move(*value));
   }
-  identity.flags = ReadInodeFlags(fd);
+  if (Result<unsigned> flags = ReadInodeFlags(fd)) identity.flags = *flags;
   return identity;
 }
 

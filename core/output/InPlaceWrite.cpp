@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "system/FdIo.h"
 
@@ -39,39 +40,40 @@ bool FreeSpaceFor(int fd, off_t size) {
   return free_blocks * info.f_frsize >= static_cast<unsigned long long>(size);
 }
 
-bool RoomAssured(int target_fd, off_t size) {
-  if (size == 0) return true;
-  const SysResult reserved = SysResult::Of(::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size));
-  if (reserved && !WritesOutOfPlace(target_fd)) return true;
+Status RoomAssured(int target_fd, off_t size) {
+  if (size == 0) return {};
+  const Status reserved = StatusOf(::fallocate(target_fd, FALLOC_FL_KEEP_SIZE, 0, size));
+  if (reserved && !WritesOutOfPlace(target_fd)) return {};
   // ext2 and FUSE cannot reserve at all (EOPNOTSUPP).
-  if (!reserved && reserved.error != EOPNOTSUPP && reserved.error != ENOSYS) {
-    errno = reserved.error;  // what the command line reports as the reason
-    return false;
-  }
-  if (FreeSpaceFor(target_fd, size)) return true;
-  errno = ENOSPC;
-  return false;
+  if (!reserved && reserved.error() != EOPNOTSUPP && reserved.error() != ENOSYS) return reserved;
+  if (FreeSpaceFor(target_fd, size)) return {};
+  return Failure::System(ENOSPC);
 }
 
-bool CopyFromStart(int source_fd, int target_fd, off_t size) {
+Status CopyFromStart(int source_fd, int target_fd, off_t size) {
   const std::unique_ptr<char[]> chunk(new (std::nothrow) char[kCopyChunk]);
-  if (!chunk) return false;
+  if (!chunk) return Failure::Because(Reason::kNoMemory);
   for (off_t offset = 0; offset < size;) {
-    const ssize_t got = PreadSome(source_fd, chunk.get(), kCopyChunk, offset);
-    if (got <= 0) return false;
-    if (!PwriteAll(target_fd, chunk.get(), static_cast<std::size_t>(got), offset)) return false;
-    offset += got;
+    Result<std::size_t> got = PreadSome(source_fd, chunk.get(), kCopyChunk, offset);
+    if (!got) return got.TakeFailure();
+    if (got.value() == 0) return Failure::System(EIO);  // the copy is shorter than it was
+    if (Status put = PwriteAll(target_fd, chunk.get(), got.value(), offset); !put) return put;
+    offset += static_cast<off_t>(got.value());
   }
-  return true;
+  return {};
+}
+
+Status CopyOver(int source_fd, int target_fd, off_t size) {
+  if (Status copied = CopyFromStart(source_fd, target_fd, size); !copied) return copied;
+  if (Status cut = StatusOf(::ftruncate(target_fd, size)); !cut) return cut;
+  return SyncFile(target_fd);
 }
 
 }  // namespace
 
 InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (!RoomAssured(target_fd, size)) return InPlaceResult::TargetUntouched;
-  if (!CopyFromStart(source_fd, target_fd, size) || ::ftruncate(target_fd, size) != 0 ||
-      !SyncFile(target_fd)) {
-    return InPlaceResult::FailedPartWay;
-  }
-  return InPlaceResult::Written;
+  if (Status room = RoomAssured(target_fd, size); !room) return {std::move(room), false};
+  Status written = CopyOver(source_fd, target_fd, size);
+  const bool part_way = !written;
+  return {std::move(written), part_way};
 }

@@ -6,10 +6,11 @@
 
 #include <sys/types.h>
 
-enum class InPlaceResult {
-  Written,          // the target holds the new content, flushed to the disk
-  TargetUntouched,  // failed before a byte of the target changed (no room)
-  FailedPartWay,    // the target is damaged: the content exists only in the source
+#include "system/Failure.h"
+
+struct [[nodiscard]] InPlaceResult {
+  Status written;              // the target holds the new content, flushed to the disk
+  bool failed_part_way = false;  // the target is damaged: the content exists only in the source
 };
 
 // Makes sure first that the whole content fits: the room reserved in the
@@ -17,4 +18,4 @@ enum class InPlaceResult {
 // to a new place (copy-on-write, FUSE), as much free space as the content
 // needs. Then copies the first `size` bytes of `source_fd` over the target
 // from the start, cuts it to `size` and flushes it.
-[[nodiscard]] InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);
+InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);

@@ -18,7 +18,7 @@ struct OutputName {
 // Splits `name` and opens its directory: fails for
 // an empty name, one that ends in "/", "." or "..", or a directory that
 // cannot be opened.
-SysResult OpenOutputDirectory(const char* name, OutputName* opened);
+Status OpenOutputDirectory(const char* name, OutputName* opened);
 
 // Opens the output for writing through the kernel, which follows a symbolic
 // link itself (so that fs.protected_symlinks applies) and reopens what a

@@ -34,37 +34,38 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-bool OutputTarget::Open(const char* name) {
+Status OutputTarget::Open(const char* name) {
   Abandon();
   kept_copy_.clear();
-  if (!OpenOutputDirectory(name, &name_)) return false;
+  if (Status opened = OpenOutputDirectory(name, &name_); !opened) return opened;
   FdResult file = OpenOutputFile(name_);
-  if (!file.fd && file.error == ENOENT) {
+  if (!file && file.error() == ENOENT) {
     struct stat entry {};
-    const SysResult looked =
-        SysResult::Of(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
-    if (!looked) return looked.error == ENOENT && OpenNewFile();
-    if (!S_ISLNK(entry.st_mode)) return false;
+    const Status looked =
+        StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
+    if (!looked) return looked.error() == ENOENT ? OpenNewFile() : looked;
+    if (!S_ISLNK(entry.st_mode)) return Failure::Because(Reason::kReplaced);  // made in between
     file = CreateThroughLink(name_);  // a dangling link
   }
-  if (!file.fd) return false;
-  target_fd_ = std::move(file.fd);
+  if (!file) return file.TakeFailure();
+  target_fd_ = std::move(*file);
   return OpenExisting();
 }
 
 // The name is looked at once more, without following it: a link leaves the
 // target to the kernel; a plain name must be the file just opened.
-bool OutputTarget::OpenExisting() {
-  if (::fstat(target_fd_.get(), &target_info_) != 0) return false;
+Status OutputTarget::OpenExisting() {
+  if (Status looked = StatusOf(::fstat(target_fd_.get(), &target_info_)); !looked) return looked;
   if (!S_ISREG(target_info_.st_mode)) {
     route_ = Route::Direct;
-    return true;
+    return {};
   }
   struct stat entry {};
-  if (::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  const Status named = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &entry, AT_SYMLINK_NOFOLLOW));
+  if (!named) return named.error() == ENOENT ? Failure::Because(Reason::kGone) : named;
   through_link_ = S_ISLNK(entry.st_mode);
-  if (!through_link_ && !SameFile(entry, target_info_)) return false;  // replaced in between
-  if (!through_link_ && OpenReplacement()) return true;
+  if (!through_link_ && !SameFile(entry, target_info_)) return Failure::Because(Reason::kReplaced);
+  if (!through_link_ && OpenReplacement()) return {};
   return OpenInPlaceCopy();
 }
 
@@ -72,17 +73,19 @@ bool OutputTarget::OpenExisting() {
 // directory's default ACL), then closed to others while it fills; the mode
 // comes back just before the file gets its name. A named fallback is
 // private from the start and takes the umask's mode at the end.
-bool OutputTarget::OpenNewFile() {
-  if (!temporary_.Create(name_.directory.get(), 0666)) return false;
+Status OutputTarget::OpenNewFile() {
+  if (Status created = temporary_.Create(name_.directory.get(), 0666); !created) return created;
   struct stat info {};
-  if (::fstat(temporary_.fd(), &info) != 0 || ::fchmod(temporary_.fd(), kPrivate) != 0) {
+  Status closed = StatusOf(::fstat(temporary_.fd(), &info));
+  if (closed) closed = StatusOf(::fchmod(temporary_.fd(), kPrivate));
+  if (!closed) {
     temporary_.Discard();
-    return false;
+    return closed;
   }
   new_file_mode_ = temporary_.has_name() ? 0666 & ~CurrentUmask() : info.st_mode & kPermissionBits;
   copy_directory_text_ = name_.directory_text;
   route_ = Route::NewFile;
-  return true;
+  return {};
 }
 
 // Only root may give a file away, and an attribute this user may not read
@@ -113,27 +116,31 @@ bool OutputTarget::RenameAllowed(const struct stat& target_info) const {
 // The converted copy lives beside the target where the directory may be
 // written and its names removed again, else in $TMPDIR or /tmp; it is
 // private to this user throughout.
-bool OutputTarget::OpenInPlaceCopy() {
+Status OutputTarget::OpenInPlaceCopy() {
   if (!DirectoryIsAppendOnly(name_.directory.get()) && temporary_.Create(name_.directory.get(), kPrivate)) {
     copy_directory_text_ = name_.directory_text;
     route_ = Route::InPlace;
-    return true;
+    return {};
   }
+  Status created;
   for (const std::string& place : {TemporaryDirectory(), std::string("/tmp")}) {
-    if (temporary_.Create(place, kPrivate)) {
+    created = temporary_.Create(place, kPrivate);
+    if (created) {
       copy_directory_text_ = place;
       route_ = Route::InPlace;
-      return true;
+      return {};
     }
   }
-  return false;
+  return created;
 }
 
-bool OutputTarget::NameStillRefersToTarget() const {
+Status OutputTarget::NameStillRefersToTarget() const {
   struct stat now {};
   const int follow = through_link_ ? 0 : AT_SYMLINK_NOFOLLOW;
-  return ::fstatat(name_.directory.get(), name_.base.c_str(), &now, follow) == 0 && S_ISREG(now.st_mode) &&
-         SameFile(now, target_info_);
+  const Status looked = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &now, follow));
+  if (!looked) return looked.error() == ENOENT ? Failure::Because(Reason::kGone) : looked;
+  if (!S_ISREG(now.st_mode) || !SameFile(now, target_info_)) return Failure::Because(Reason::kReplaced);
+  return {};
 }
 
 std::string OutputTarget::CopyPath(const std::string& name) const {
@@ -143,19 +150,19 @@ std::string OutputTarget::CopyPath(const std::string& name) const {
 
 // A copy that took on part of the target's identity (another owner, the
 // target's mode) is this user's and private again before it gets a name.
-bool OutputTarget::MakeCopyPrivate() const {
+Status OutputTarget::MakeCopyPrivate() const {
   const int fd = temporary_.fd();
-  if (::geteuid() == 0 && ::fchown(fd, 0, ::getegid()) != 0) return false;
-  return ::fchmod(fd, kPrivate) == 0;
+  if (::geteuid() == 0 && ::fchown(fd, 0, ::getegid()) != 0) return Failure::FromErrno();
+  return StatusOf(::fchmod(fd, kPrivate));
 }
 
-bool OutputTarget::Commit() {
-  bool done = false;
+Status OutputTarget::Commit() {
+  Status done = Failure::System(EBADF);  // nothing opened
   switch (route_) {
     case Route::None:
       break;
     case Route::Direct:
-      done = target_fd_.Close();
+      done = target_fd_.CloseChecked();
       break;
     case Route::NewFile:
       done = CommitNewFile();
@@ -175,29 +182,38 @@ bool OutputTarget::Commit() {
 
 // A name that someone made meanwhile is not replaced: it may be a link
 // planted to lead the file elsewhere.
-bool OutputTarget::CommitNewFile() {
-  if (::fchmod(temporary_.fd(), new_file_mode_) != 0 || !FlushCopy()) return false;
-  SysResult linked;
+Status OutputTarget::CommitNewFile() {
+  if (Status mode = StatusOf(::fchmod(temporary_.fd(), new_file_mode_)); !mode) return mode;
+  if (Status synced = FlushCopy(); !synced) return synced;
+  Status linked;
   {
     const DeferInterrupts whole_step;
     linked = temporary_.Link(name_.directory.get(), name_.base);
   }
-  if (!linked) return linked.error == EEXIST && MakeCopyPrivate() && KeepCopy();
+  if (!linked && linked.error() == EEXIST) {
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return KeepCopy(Failure::Because(Reason::kReplaced));
+  }
+  if (!linked) return linked;
   return FlushNames(name_.directory.get());
 }
 
 // The identity is read again now: a mode, an owner, an attribute or a link
 // changed while the conversion ran is what the new file must match. What
 // stops the rename sends the converted bytes, complete, in place instead.
-bool OutputTarget::CommitReplacement() {
+Status OutputTarget::CommitReplacement() {
   static_cast<void>(LockWholeFile(target_fd_.get()));
-  if (!NameStillRefersToTarget()) return MakeCopyPrivate() && KeepCopy();
+  if (Status same = NameStillRefersToTarget(); !same) {
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return KeepCopy(same.TakeFailure());
+  }
   const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
   if (!identity || identity->status.st_nlink != 1 || !RenameAllowed(identity->status) ||
       !identity->ReproduceOn(temporary_.fd())) {
-    return MakeCopyPrivate() && CommitInPlace();
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return CommitInPlace();
   }
-  if (!FlushCopy()) return false;
+  if (Status synced = FlushCopy(); !synced) return synced;
   return CommitByRename();
 }
 
@@ -205,13 +221,16 @@ bool OutputTarget::CommitReplacement() {
 // with the target in one step: the name the target leaves must hold the very
 // file opened at the start before it goes; were it another, the two trade
 // back and the converted copy is kept under the fresh name.
-bool OutputTarget::CommitByRename() {
+Status OutputTarget::CommitByRename() {
   const DeferInterrupts whole_step;
   const int directory = name_.directory.get();
   const std::string fresh = temporary_.LinkFresh(".vesprel-");
-  if (fresh.empty()) return MakeCopyPrivate() && CommitInPlace();
-  const SysResult exchanged = SysResult::Of(
-      ::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
+  if (fresh.empty()) {
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return CommitInPlace();
+  }
+  const Status exchanged =
+      StatusOf(::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
   if (exchanged) {
     struct stat left {};
     if (::fstatat(directory, fresh.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(left, target_info_)) {
@@ -219,14 +238,15 @@ bool OutputTarget::CommitByRename() {
         kept_copy_ = CopyPath(fresh);
         static_cast<void>(MakeCopyPrivate());  // it took the target's owner and mode
       }
-      return false;
+      return Failure::Because(Reason::kReplaced);
     }
     static_cast<void>(::unlinkat(directory, fresh.c_str(), 0));
-  } else if (exchanged.error != EINVAL ||
+  } else if (exchanged.error() != EINVAL ||
              ::renameat(directory, fresh.c_str(), directory, name_.base.c_str()) != 0) {
     // No exchange on this file system (EINVAL) and no rename either, or a
     // rename refused: in place, with the fresh name as the copy's.
-    return MakeCopyPrivate() && CommitInPlace(fresh);
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return CommitInPlace(fresh);
   }
   return FlushNames(directory);
 }
@@ -237,26 +257,31 @@ bool OutputTarget::CommitByRename() {
 // even a power cut there loses both. Should the writing fail part-way, the
 // copy stays under that name. Writing clears a file capability (and, but for
 // root, the set-user-ID bits): the identity read before comes back after.
-bool OutputTarget::CommitInPlace(const std::string& named_copy) {
-  if (!NameStillRefersToTarget()) return KeepCopy(named_copy);
+Status OutputTarget::CommitInPlace(const std::string& named_copy) {
+  if (Status same = NameStillRefersToTarget(); !same) return KeepCopy(same.TakeFailure(), named_copy);
   const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
   struct stat converted {};
-  if (::fstat(temporary_.fd(), &converted) != 0) return false;
+  if (Status looked = StatusOf(::fstat(temporary_.fd(), &converted)); !looked) return looked;
   const DeferInterrupts whole_step;
   const std::string copy = NamedCopy(named_copy);
-  if (copy.empty()) return false;
+  if (copy.empty()) return Failure::System(EEXIST);  // no fresh name to be had
   const int copy_directory = temporary_.directory_fd();
-  if (!FlushCopy() || !SyncDirectory(copy_directory)) {
+  Status flushed = FlushCopy();
+  if (flushed) flushed = SyncDirectory(copy_directory);
+  if (!flushed) {
     static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
-    return false;
+    return flushed;
   }
-  const InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
-  if (result == InPlaceResult::FailedPartWay) {
+  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
+  if (result.failed_part_way) {
     kept_copy_ = CopyPath(copy);
-    return false;
+    return std::move(result.written);
   }
   static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
-  return result == InPlaceResult::Written && (!identity || identity->ReproduceOn(target_fd_.get()));
+  if (!result.written) return std::move(result.written);
+  // The identity taken off by the writing could not be put back.
+  if (identity && !identity->ReproduceOn(target_fd_.get())) return Failure::System(EPERM);
+  return {};
 }
 
 // The converted copy's name beside the output: `named_copy` when it has one
@@ -268,20 +293,24 @@ std::string OutputTarget::NamedCopy(const std::string& named_copy) {
 // The converted bytes could not take the output's place (the name refers to
 // another file now, or to none): they stay under a name of their own, named
 // even when flushing them fails, since nowhere else holds them.
-bool OutputTarget::KeepCopy(const std::string& named_copy) {
+Status OutputTarget::KeepCopy(Failure why, const std::string& named_copy) {
   const DeferInterrupts whole_step;
   const std::string copy = NamedCopy(named_copy);
-  if (copy.empty()) return false;
+  if (copy.empty()) return why;
   kept_copy_ = CopyPath(copy);
   // Flushed as well as it can be; the failure is reported either way.
-  static_cast<void>(SyncFile(temporary_.fd()).ok() && SyncDirectory(temporary_.directory_fd()).ok());
-  return false;
+  if (SyncFile(temporary_.fd())) static_cast<void>(SyncDirectory(temporary_.directory_fd()));
+  return why;
 }
 
-bool OutputTarget::FlushCopy() const { return copy_on_disk_ || SyncFile(temporary_.fd()).ok(); }
+Status OutputTarget::FlushCopy() const {
+  if (copy_on_disk_) return {};
+  return SyncFile(temporary_.fd());
+}
 
-bool OutputTarget::FlushNames(int directory_fd) const {
-  return names_flushed_by_caller_ || SyncDirectory(directory_fd).ok();
+Status OutputTarget::FlushNames(int directory_fd) const {
+  if (names_flushed_by_caller_) return {};
+  return SyncDirectory(directory_fd);
 }
 
 void OutputTarget::Abandon() {

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "output/OutputName.h"
+#include "system/Failure.h"
 #include "system/FdIo.h"
 #include "system/TemporaryFile.h"
 
@@ -39,19 +40,20 @@ class OutputTarget {
   OutputTarget(const OutputTarget&) = delete;
   OutputTarget& operator=(const OutputTarget&) = delete;
 
-  // False when the output cannot be created or written: an empty name, a
+  // Fails when the output cannot be created or written: an empty name, a
   // directory, a missing directory, a link the kernel will not follow, or an
   // existing file the user may not write (asked of the system, so that it
   // holds for root too). The target itself is not changed here, but for the
   // missing file a dangling symbolic link points to, which the kernel creates.
-  [[nodiscard]] bool Open(const char* name);
+  Status Open(const char* name);
   int fd() const { return route_ == Route::Direct ? target_fd_.get() : temporary_.fd(); }
 
-  // Puts the converted bytes in place as described above. False on any
-  // error; the target is then as it was, unless writing over it in place
+  // Puts the converted bytes in place as described above. Fails on any
+  // error (Reason::kReplaced or kGone when the name no longer refers to the
+  // file opened at the start); the target is then as it was, unless writing over it in place
   // failed part-way. Whenever the converted bytes could not take the
   // target's place, kept_copy() names the copy that holds them (or is "").
-  [[nodiscard]] bool Commit();
+  Status Commit();
   // Closes the output and removes the temporary file, if any.
   void Abandon();
 
@@ -68,23 +70,23 @@ class OutputTarget {
  private:
   enum class Route { None, Direct, NewFile, Replace, InPlace };
 
-  bool OpenExisting();
-  bool OpenNewFile();
+  Status OpenExisting();
+  Status OpenNewFile();
   bool OpenReplacement();
-  bool OpenInPlaceCopy();
+  Status OpenInPlaceCopy();
   bool RenameAllowed(const struct stat& target_info) const;
-  bool NameStillRefersToTarget() const;
+  Status NameStillRefersToTarget() const;
   std::string CopyPath(const std::string& name) const;
-  [[nodiscard]] bool MakeCopyPrivate() const;
+  Status MakeCopyPrivate() const;
 
-  bool CommitNewFile();
-  bool CommitReplacement();
-  bool CommitByRename();
-  bool CommitInPlace(const std::string& named_copy = {});
-  bool KeepCopy(const std::string& named_copy = {});
+  Status CommitNewFile();
+  Status CommitReplacement();
+  Status CommitByRename();
+  Status CommitInPlace(const std::string& named_copy = {});
+  Status KeepCopy(Failure why, const std::string& named_copy = {});
   std::string NamedCopy(const std::string& named_copy);
-  bool FlushCopy() const;
-  bool FlushNames(int directory_fd) const;
+  Status FlushCopy() const;
+  Status FlushNames(int directory_fd) const;
 
   Route route_ = Route::None;
   OutputName name_;

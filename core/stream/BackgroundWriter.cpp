@@ -134,7 +134,7 @@ void BackgroundWriter::HandOver() {
   empty_.pop_front();
 }
 
-bool BackgroundWriter::Finish() {
+Status BackgroundWriter::Finish() {
   if (!writer_.joinable()) return WriteUnthreaded();
   {
     std::unique_lock lock(mutex_);
@@ -145,26 +145,30 @@ bool BackgroundWriter::Finish() {
     }
     finishing_ = true;
     changed_.notify_all();
-    if (!WaitUnlessStopped(lock, [this] { return exited_; })) return false;
+    if (!WaitUnlessStopped(lock, [this] { return exited_; })) return Failure::Because(Reason::kStopped);
   }
   writer_.join();
   std::lock_guard lock(mutex_);
-  if (failed_) errno = write_error_;  // the writing thread's reason, for the caller's report
-  return !failed_;
+  if (failed_) return write_failure_;
+  return {};
 }
 
 // The whole output was one buffer, and no thread was started for it.
-bool BackgroundWriter::WriteUnthreaded() {
+Status BackgroundWriter::WriteUnthreaded() {
   std::lock_guard lock(mutex_);
-  if (finishing_) return !failed_;
-  finishing_ = true;
-  if (filling_->used > 0 && !WriteOut(*filling_)) {
-    failed_ = true;
-    write_error_ = errno;
+  if (!finishing_) {
+    finishing_ = true;
+    if (filling_->used > 0 && !failed_) {
+      Status written = WriteOut(*filling_);
+      if (!written) {
+        failed_ = true;
+        write_failure_ = written.TakeFailure();
+      }
+    }
+    filling_->used = 0;
   }
-  filling_->used = 0;
-  if (failed_) errno = write_error_;
-  return !failed_;
+  if (failed_) return write_failure_;
+  return {};
 }
 
 void BackgroundWriter::Abandon(std::unique_ptr<BackgroundWriter> owned) {
@@ -194,10 +198,9 @@ void BackgroundWriter::WriteQueued() {
     full_.pop_front();
     const bool write_it = !failed_;
     lock.unlock();
-    const bool written = !write_it || WriteOut(*buffer);
-    const int error = errno;
+    Status written = write_it ? WriteOut(*buffer) : Status{};
     lock.lock();
-    if (!written && !failed_) write_error_ = error;
+    if (!written && !failed_) write_failure_ = written.TakeFailure();
     failed_ = failed_ || !written;
     buffer->used = 0;
     empty_.push_back(buffer);
@@ -212,9 +215,9 @@ void BackgroundWriter::WriteQueued() {
 }
 
 // One buffer into the file, with the hint that goes before or after it.
-bool BackgroundWriter::WriteOut(const Buffer& buffer) {
+Status BackgroundWriter::WriteOut(const Buffer& buffer) {
   if (hint_ == FileHint::kReserveBlocks && !ReserveBlocks(fd_, buffer.offset, buffer.used)) hint_ = FileHint::kNone;
-  if (!WriteAll(fd_, buffer.Data(), buffer.used)) return false;
+  if (Status written = WriteAll(fd_, buffer.Data(), buffer.used); !written) return written;
   if (hint_ == FileHint::kStartWriteback && !StartWriteback(fd_, buffer.offset, buffer.used)) hint_ = FileHint::kNone;
-  return true;
+  return {};
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "system/AlignedBuffer.h"
+#include "system/Failure.h"
 #include "engine/ByteSink.h"
 #include "stream/ConversionProgress.h"
 
@@ -57,11 +58,11 @@ class BackgroundWriter final : public ByteSink {
   std::size_t Capacity() const override { return capacity_; }
   [[nodiscard]] bool Failed() const override;
 
-  // Writes out what is still buffered and stops the thread. True when every
-  // write succeeded; otherwise errno holds the first failed write's reason.
-  // After a stop it no longer waits: Running() then tells
-  // whether the thread is still in a write.
-  [[nodiscard]] bool Finish();
+  // Writes out what is still buffered and stops the thread. Fails with the
+  // first failed write's reason. After a stop it no longer waits (and fails
+  // with Reason::kStopped): Running() then tells whether the thread is still
+  // in a write.
+  Status Finish();
   bool Running() const { return writer_.joinable(); }
 
   // Leaves a stopped writer whose thread is still in write(2), on slow or
@@ -81,7 +82,7 @@ class BackgroundWriter final : public ByteSink {
   };
 
   void StartThread();
-  [[nodiscard]] bool WriteUnthreaded();
+  [[nodiscard]] Status WriteUnthreaded();
   void HandOver();  // queues the buffer being filled, takes an empty one; drops it on a stop
   // Waits until `done` holds; false when a stop ended the wait first.
   template <typename Done>
@@ -89,7 +90,7 @@ class BackgroundWriter final : public ByteSink {
   bool StopRequested() const { return ::StopRequested(progress_); }
   void StartFilling(Buffer* buffer);
   void WriteQueued();
-  [[nodiscard]] bool WriteOut(const Buffer& buffer);
+  Status WriteOut(const Buffer& buffer);
 
   const ConversionProgress* const progress_;
   const int fd_;
@@ -106,7 +107,7 @@ class BackgroundWriter final : public ByteSink {
   std::deque<Buffer*> empty_;  // guarded by mutex_
   bool finishing_ = false;     // guarded by mutex_
   bool failed_ = false;        // guarded by mutex_
-  int write_error_ = 0;        // guarded by mutex_: errno of the first failed write
+  Failure write_failure_;      // guarded by mutex_: why the first failed write failed
   bool exited_ = false;        // guarded by mutex_: the thread has left WriteQueued
   bool abandoned_ = false;     // guarded by mutex_: the thread deletes the writer
 

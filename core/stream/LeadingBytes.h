@@ -21,6 +21,7 @@ struct LeadingBytes {
   std::string_view View() const { return {bytes, size}; }
 };
 
-// Reads from `fd` until the form is known. Converted, CannotReadInput, or
-// Stopped when `progress` (if given) asks to stop while a pipe keeps us waiting.
-[[nodiscard]] ConversionStatus ReadLeadingBytes(int fd, ConversionProgress* progress, LeadingBytes& leading);
+// Reads from `fd` until the form is known. Fails with the read's failure, or
+// with Reason::kStopped when `progress` (if given) asks to stop while a pipe
+// keeps us waiting.
+Status ReadLeadingBytes(int fd, ConversionProgress* progress, LeadingBytes& leading);

@@ -20,39 +20,34 @@ bool IsFifo(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-bool MakeBlocking(int fd) {
+Status MakeBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
-int Stopped(UniqueFd& fd) {
-  fd.Close();
-  errno = ECANCELED;
-  return -1;
+  if (flags < 0) return Failure::FromErrno();
+  return StatusOf(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
 }
 
 }  // namespace
 
-int OpenForReadingStoppably(const char* path, int flags, const ConversionProgress* progress) {
-  if (progress == nullptr) return ::open(path, flags);
+FdResult OpenForReadingStoppably(const char* path, int flags, const ConversionProgress* progress) {
+  if (progress == nullptr) return FdOf(::open(path, flags));
   // Opened without waiting for a writer; poll(2) then waits for the writer's
   // first bytes (or its going) or for the stop. Until a writer has come, a
   // FIFO opened this way reads as empty, so the wait comes first.
-  UniqueFd fd(::open(path, flags | O_NONBLOCK));
-  if (!fd) return -1;
-  if (IsFifo(fd.get()) && !progress->WaitForInput(fd.get())) return Stopped(fd);
-  if (!MakeBlocking(fd.get())) return -1;
-  return fd.Release();
+  FdResult fd = FdOf(::open(path, flags | O_NONBLOCK));
+  if (!fd) return fd;
+  if (IsFifo(fd->get()) && !progress->WaitForInput(fd->get())) return Failure::Because(Reason::kStopped);
+  if (Status blocking = MakeBlocking(fd->get()); !blocking) return blocking.TakeFailure();
+  return fd;
 }
 
-int HoldFifoReader(const char* path, const ConversionProgress* progress) {
+FdResult HoldFifoReader(const char* path, const ConversionProgress* progress) {
   struct stat info {};
-  if (progress == nullptr || ::stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return -1;
+  if (progress == nullptr || ::stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return UniqueFd();
   for (;;) {
-    UniqueFd fd(::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd) return fd.Release();
-    if (errno != ENXIO) return -1;  // not for want of a reader: the real open tells
-    if (progress->StopRequested()) return Stopped(fd);
+    FdResult fd = FdOf(::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd) return fd;
+    if (fd.error() != ENXIO) return UniqueFd();  // not for want of a reader: the real open tells
+    if (progress->StopRequested()) return Failure::Because(Reason::kStopped);
     const timespec pause{0, kReaderLookNanoseconds};
     ::nanosleep(&pause, nullptr);
   }

@@ -32,6 +32,7 @@ template <typename Converter>
 ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& converter, BackgroundWriter& writer,
                        ConversionProgress* progress) {
   ConversionStatus status = ConversionStatus::Converted;
+  Failure failure;
   std::string_view leading_left = leading.View();
   bool ended = leading.ended;
   for (;;) {
@@ -45,25 +46,30 @@ ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& con
         status = ConversionStatus::Stopped;
         break;
       }
-      const ssize_t got = ReadSome(input_fd, converter.Block() + held, converter.BlockSize() - held);
-      if (got < 0) {
+      Result<std::size_t> got = ReadSome(input_fd, converter.Block() + held, converter.BlockSize() - held);
+      if (!got) {
         status = ConversionStatus::CannotReadInput;
+        failure = got.TakeFailure();
         break;
       }
-      if (progress) progress->AddBytesRead(static_cast<std::uint64_t>(got));
-      ended = got == 0;
-      size += static_cast<std::size_t>(got);
+      if (progress) progress->AddBytesRead(got.value());
+      ended = got.value() == 0;
+      size += got.value();
     }
     if (size == 0) break;
     status = converter.ConvertBlock(size, writer);
     if (status != ConversionStatus::Converted) break;
   }
   if (status == ConversionStatus::Converted) status = converter.Finish(writer);
-  if (!writer.Finish() && status == ConversionStatus::Converted) {
-    status = ConversionStatus::CannotWriteOutput;
-  }
+  Status written = writer.Finish();
   if (writer.Running()) status = ConversionStatus::Stopped;  // a stop ended the wait for the writes
-  return {status, converter.LineCount()};
+  // The writer's reason also explains a block the converter could not hand over.
+  if (!written && (status == ConversionStatus::Converted || status == ConversionStatus::CannotWriteOutput)) {
+    status = ConversionStatus::CannotWriteOutput;
+    failure = written.TakeFailure();
+  }
+  if (status == ConversionStatus::Converted) return {status, converter.LineCount(), {}};
+  return ConversionOutcome::Failed(status, std::move(failure), converter.LineCount());
 }
 
 template <typename Converter>
@@ -81,9 +87,10 @@ ConversionOutcome ConvertWith(Converter& converter, int input_fd, const LeadingB
 ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options) {
   if (options.progress) options.progress->MeasureInput(input_fd);
   LeadingBytes leading;
-  if (const ConversionStatus status = ReadLeadingBytes(input_fd, options.progress, leading);
-      status != ConversionStatus::Converted) {
-    return {status, 0};
+  if (Status read = ReadLeadingBytes(input_fd, options.progress, leading); !read) {
+    const bool stopped = read.failure().stopped();
+    return ConversionOutcome::Failed(stopped ? ConversionStatus::Stopped : ConversionStatus::CannotReadInput,
+                                     read.TakeFailure());
   }
   try {
     if (!leading.form.InBytes()) {
@@ -98,5 +105,5 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   }
   // Only the set-up allocates or starts a thread: without its buffers the
   // output cannot be written at all.
-  return {ConversionStatus::CannotCreateOutput, 0};
+  return ConversionOutcome::Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kNoMemory));
 }

@@ -22,5 +22,7 @@ struct ConversionOptions {
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
 // Converted, CannotReadInput, CannotWriteOutput, Stopped on request, or CannotCreateOutput when
-// its buffers or its writing thread cannot be had. Closes neither descriptor.
+// its buffers or its writing thread cannot be had; a failure carries the
+// system's reason (the file is left for the caller to name). Closes neither
+// descriptor.
 [[nodiscard]] ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});

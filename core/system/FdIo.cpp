@@ -6,47 +6,49 @@
 #include <cerrno>
 #include <climits>
 
-ssize_t ReadSome(int fd, char* data, std::size_t size) {
+Result<std::size_t> ReadSome(int fd, char* data, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(fd, data, size);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return Failure::FromErrno();
   }
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+Status WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t put = ::write(fd, data, size);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Failure::FromErrno();
     }
-    if (put == 0) return false;  // no progress: never spin
+    if (put == 0) return Failure::System(EIO);  // no progress: never spin
     data += put;
     size -= static_cast<std::size_t>(put);
   }
-  return true;
+  return {};
 }
 
-ssize_t PreadSome(int fd, char* data, std::size_t size, off_t offset) {
+Result<std::size_t> PreadSome(int fd, char* data, std::size_t size, off_t offset) {
   for (;;) {
     const ssize_t got = ::pread(fd, data, size, offset);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return Failure::FromErrno();
   }
 }
 
-bool PwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
+Status PwriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   while (size > 0) {
     const ssize_t put = ::pwrite(fd, data, size, offset);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Failure::FromErrno();
     }
-    if (put == 0) return false;
+    if (put == 0) return Failure::System(EIO);
     data += put;
     size -= static_cast<std::size_t>(put);
     offset += put;
   }
-  return true;
+  return {};
 }
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -57,27 +59,27 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
-bool UniqueFd::Close() {
-  if (fd_ < 0) return true;
+Status UniqueFd::CloseChecked() {
+  if (fd_ < 0) return {};
   // Linux releases the descriptor even when close fails, so it is never retried.
-  return ::close(std::exchange(fd_, -1)) == 0;
+  return StatusOf(::close(std::exchange(fd_, -1)));
 }
 
-FdResult FdResult::Of(int returned) {
-  if (returned < 0) return FdResult{UniqueFd(), errno};
-  return FdResult{UniqueFd(returned), 0};
+FdResult FdOf(int returned) {
+  if (returned < 0) return Failure::FromErrno();
+  return UniqueFd(returned);
 }
 
 FdResult OpenDirectoryHandle(const std::string& path) {
-  return FdResult::Of(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return FdOf(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-SysResult SyncDirectory(int directory_fd) {
+Status SyncDirectory(int directory_fd) {
   // A handle (O_PATH) cannot be flushed: "." through it is the same directory.
   const UniqueFd readable(::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable) return {};  // a directory this user may write but not read
-  const SysResult synced = SysResult::Of(::fsync(readable.get()));
-  if (synced.error == EINVAL || synced.error == EROFS) return {};
+  const Status synced = StatusOf(::fsync(readable.get()));
+  if (synced.error() == EINVAL || synced.error() == EROFS) return {};
   return synced;
 }
 
@@ -89,4 +91,4 @@ std::string PathOfDirectory(int directory_fd, const std::string& fallback) {
   return std::string(path, static_cast<std::size_t>(size));
 }
 
-SysResult SyncFile(int fd) { return SysResult::Of(::fsync(fd)); }
+Status SyncFile(int fd) { return StatusOf(::fsync(fd)); }

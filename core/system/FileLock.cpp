@@ -4,12 +4,12 @@
 
 #include <cerrno>
 
-SysResult LockWholeFile(int fd) {
+Status LockWholeFile(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;  // from the start, and l_len 0: to any end
   for (;;) {
-    const SysResult locked = SysResult::Of(::fcntl(fd, F_OFD_SETLKW, &whole));
-    if (locked.error != EINTR) return locked;
+    const Status locked = StatusOf(::fcntl(fd, F_OFD_SETLKW, &whole));
+    if (locked.error() != EINTR) return locked;
   }
 }

@@ -4,7 +4,7 @@
 // same inode wait for each other, whatever name each opened it by. Released
 // when the descriptor is closed.
 
-#include "system/SysResult.h"
+#include "system/Failure.h"
 
 // Waits for the lock on the file `fd`, which must be open for writing.
-SysResult LockWholeFile(int fd);
+Status LockWholeFile(int fd);

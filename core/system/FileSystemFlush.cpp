@@ -4,26 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SysResult FileSystemFlush::Add(int fd) {
+Status FileSystemFlush::Add(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return SysResult::Failure(errno);
+  if (Status looked = StatusOf(::fstat(fd, &info)); !looked) return looked;
   for (const FileSystem& known : file_systems_) {
     if (known.device == info.st_dev) return {};
   }
-  FdResult own = FdResult::Of(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-  if (!own.fd) return SysResult::Failure(own.error);
-  file_systems_.push_back({info.st_dev, std::move(own.fd)});
+  FdResult own = FdOf(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!own) return own.TakeFailure();
+  file_systems_.push_back({info.st_dev, std::move(*own)});
   return {};
 }
 
-SysResult FileSystemFlush::Flush() const {
+Status FileSystemFlush::Flush() const {
   for (const FileSystem& file_system : file_systems_) {
-    if (const SysResult synced = SysResult::Of(::syncfs(file_system.fd.get())); !synced) return synced;
+    if (Status synced = StatusOf(::syncfs(file_system.fd.get())); !synced) return synced;
   }
   return {};
 }
 
-SysResult WrittenBackWithoutError(int fd) {
+Status WrittenBackWithoutError(int fd) {
   constexpr unsigned kWaitAndWrite = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  return SysResult::Of(::sync_file_range(fd, 0, 0, kWaitAndWrite));
+  return StatusOf(::sync_file_range(fd, 0, 0, kWaitAndWrite));
 }

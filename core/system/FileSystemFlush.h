@@ -13,10 +13,10 @@ class FileSystemFlush {
  public:
   // Remembers the file system that holds the open file `fd` (through a
   // descriptor of its own, so `fd` may be closed before Flush).
-  [[nodiscard]] SysResult Add(int fd);
+  [[nodiscard]] Status Add(int fd);
   // Flushes every file system added: their files' data and metadata, names
   // included, are on the disk when it succeeds.
-  [[nodiscard]] SysResult Flush() const;
+  [[nodiscard]] Status Flush() const;
   bool empty() const { return file_systems_.empty(); }
 
  private:
@@ -32,4 +32,4 @@ class FileSystemFlush {
 // this waits for nothing and writes nothing; it only asks for the error the
 // kernel kept for this file (which a flush of the whole file system reports
 // only for the file system).
-[[nodiscard]] SysResult WrittenBackWithoutError(int fd);
+[[nodiscard]] Status WrittenBackWithoutError(int fd);

@@ -6,15 +6,15 @@
 
 #include "system/FdIo.h"
 
-std::optional<unsigned> ReadInodeFlags(int fd) {
+Result<unsigned> ReadInodeFlags(int fd) {
   int flags = 0;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return std::nullopt;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return Failure::FromErrno();
   return static_cast<unsigned>(flags);
 }
 
-SysResult WriteInodeFlags(int fd, unsigned flags) {
+Status WriteInodeFlags(int fd, unsigned flags) {
   int value = static_cast<int>(flags);
-  return SysResult::Of(::ioctl(fd, FS_IOC_SETFLAGS, &value));
+  return StatusOf(::ioctl(fd, FS_IOC_SETFLAGS, &value));
 }
 
 unsigned FileSystemOwnedFlags() {
@@ -26,6 +26,6 @@ bool DirectoryIsAppendOnly(int directory_fd) {
   // A handle (O_PATH) allows no ioctl: "." through it is the same directory.
   const UniqueFd readable(::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable) return false;
-  const std::optional<unsigned> flags = ReadInodeFlags(readable.get());
+  const Result<unsigned> flags = ReadInodeFlags(readable.get());
   return flags && (*flags & FS_APPEND_FL) != 0;
 }

@@ -3,16 +3,15 @@
 // lsattr show them): no dump, no access time, synchronous writes, append-only,
 // immutable and their kin.
 
-#include <optional>
+#include "system/Failure.h"
 
-#include "system/SysResult.h"
-
-// The flags of the open file `fd`; nothing when the file system has none
-// (or the descriptor is a handle that allows no ioctl).
-[[nodiscard]] std::optional<unsigned> ReadInodeFlags(int fd);
+// The flags of the open file `fd`, or why there are none (ENOTTY, EINVAL or
+// EOPNOTSUPP: the file system has none, or the descriptor is a handle that
+// allows no ioctl).
+Result<unsigned> ReadInodeFlags(int fd);
 
 // Sets the flags of the open file `fd` to `flags`.
-SysResult WriteInodeFlags(int fd, unsigned flags);
+Status WriteInodeFlags(int fd, unsigned flags);
 
 // The flags that the file system sets by itself and that nobody chooses
 // (extents, inline data, an index, encryption, verity): left out of any

@@ -54,79 +54,80 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   return *this;
 }
 
-SysResult TemporaryFile::Create(const std::string& path, mode_t mode, bool named) {
-  const FdResult directory = OpenDirectoryHandle(path);
-  if (!directory.fd) return SysResult::Failure(directory.error);
-  return Create(directory.fd.get(), mode, named);
+Status TemporaryFile::Create(const std::string& path, mode_t mode, bool named) {
+  FdResult directory = OpenDirectoryHandle(path);
+  if (!directory) return directory.TakeFailure();
+  return Create(directory->get(), mode, named);
 }
 
-SysResult TemporaryFile::Create(int directory_fd, mode_t mode, bool named) {
+Status TemporaryFile::Create(int directory_fd, mode_t mode, bool named) {
   Discard();
   directory_ = UniqueFd(::fcntl(directory_fd, F_DUPFD_CLOEXEC, 0));
-  if (!directory_) return SysResult::Failure(errno);
+  if (!directory_) return Failure::FromErrno();
   if (!named) {
-    const SysResult unnamed = CreateUnnamed(mode);
-    if (unnamed || !TmpfileRefused(unnamed.error)) return unnamed;
+    const Status unnamed = CreateUnnamed(mode);
+    if (unnamed || !TmpfileRefused(unnamed.error())) return unnamed;
   }
   return CreateNamed();
 }
 
-SysResult TemporaryFile::CreateUnnamed(mode_t mode) {
-  FdResult opened = FdResult::Of(::openat(directory_.get(), ".", kOpenFlags | O_TMPFILE, mode));
-  fd_ = std::move(opened.fd);
-  return SysResult::Failure(opened.error);
+Status TemporaryFile::CreateUnnamed(mode_t mode) {
+  FdResult opened = FdOf(::openat(directory_.get(), ".", kOpenFlags | O_TMPFILE, mode));
+  if (!opened) return opened.TakeFailure();
+  fd_ = std::move(*opened);
+  return {};
 }
 
 // Registered before it exists and made with the signals held back, so that
 // no interrupt can fall between its making and its registering; exclusive, so
 // that the name registered is never someone else's file.
-SysResult TemporaryFile::CreateNamed() {
+Status TemporaryFile::CreateNamed() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate = FreshName(".vesprel-");
     const DeferInterrupts whole_step;
     const int handle = RegisterTemporaryName(directory_.get(), candidate.c_str());
-    if (handle < 0) return SysResult::Failure(EMFILE);
+    if (handle < 0) return Failure::System(EMFILE);
     FdResult opened =
-        FdResult::Of(::openat(directory_.get(), candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, kPrivate));
-    if (opened.fd) {
-      SetTemporaryFileDescriptor(handle, opened.fd.get());
-      fd_ = std::move(opened.fd);
+        FdOf(::openat(directory_.get(), candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, kPrivate));
+    if (opened) {
+      SetTemporaryFileDescriptor(handle, opened->get());
+      fd_ = std::move(*opened);
       name_ = std::move(candidate);
       cleanup_handle_ = handle;
       return {};
     }
     ForgetTemporaryName(handle);
-    if (opened.error != EEXIST) return SysResult::Failure(opened.error);
+    if (opened.error() != EEXIST) return opened.TakeFailure();
   }
-  return SysResult::Failure(EEXIST);
+  return Failure::System(EEXIST);
 }
 
-SysResult TemporaryFile::Link(int directory_fd, const std::string& name) {
+Status TemporaryFile::Link(int directory_fd, const std::string& name) {
   if (has_name()) {
     // A plain rename(2) would replace an existing file.
-    SysResult moved = SysResult::Of(
+    Status moved = StatusOf(
         ::renameat2(directory_.get(), name_.c_str(), directory_fd, name.c_str(), RENAME_NOREPLACE));
-    if (!moved && moved.error == EINVAL) {  // the file system cannot rename without replacing
-      moved = SysResult::Of(::linkat(directory_.get(), name_.c_str(), directory_fd, name.c_str(), 0));
+    if (!moved && moved.error() == EINVAL) {  // the file system cannot rename without replacing
+      moved = StatusOf(::linkat(directory_.get(), name_.c_str(), directory_fd, name.c_str(), 0));
       if (moved) static_cast<void>(::unlinkat(directory_.get(), name_.c_str(), 0));
     }
     if (moved) ForgetName();
     return moved;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-  const SysResult linked =
-      SysResult::Of(::linkat(AT_FDCWD, self.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW));
-  if (linked || linked.error != ENOENT) return linked;
+  const Status linked =
+      StatusOf(::linkat(AT_FDCWD, self.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW));
+  if (linked || linked.error() != ENOENT) return linked;
   // No /proc: the direct way, which needs a capability.
-  return SysResult::Of(::linkat(fd_.get(), "", directory_fd, name.c_str(), AT_EMPTY_PATH));
+  return StatusOf(::linkat(fd_.get(), "", directory_fd, name.c_str(), AT_EMPTY_PATH));
 }
 
 std::string TemporaryFile::LinkFresh(const std::string& prefix) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate = FreshName(prefix);
-    const SysResult linked = Link(directory_.get(), candidate);
+    const Status linked = Link(directory_.get(), candidate);
     if (linked) return candidate;
-    if (linked.error != EEXIST) return {};
+    if (linked.error() != EEXIST) return {};
   }
   return {};
 }

@@ -27,9 +27,9 @@ class TemporaryFile {
   // included), open for reading and writing. An unnamed file gets `mode` less
   // the umask (or the directory's default ACL); a named one is 0600 whatever
   // `mode` says. `named` skips O_TMPFILE (for tests of the fallback).
-  SysResult Create(int directory_fd, mode_t mode = 0600, bool named = false);
+  Status Create(int directory_fd, mode_t mode = 0600, bool named = false);
   // The same in the directory at `path`.
-  SysResult Create(const std::string& path, mode_t mode = 0600, bool named = false);
+  Status Create(const std::string& path, mode_t mode = 0600, bool named = false);
 
   int fd() const { return fd_.get(); }
   int directory_fd() const { return directory_.get(); }
@@ -38,7 +38,7 @@ class TemporaryFile {
 
   // Gives the file the name `name` in the directory `directory_fd`, which must
   // not exist yet (EEXIST otherwise). A named temporary file is renamed.
-  SysResult Link(int directory_fd, const std::string& name);
+  Status Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
   // directory: the name, or "" when it cannot have one.
   [[nodiscard]] std::string LinkFresh(const std::string& prefix);
@@ -47,8 +47,8 @@ class TemporaryFile {
   void Discard();
 
  private:
-  SysResult CreateUnnamed(mode_t mode);
-  SysResult CreateNamed();
+  Status CreateUnnamed(mode_t mode);
+  Status CreateNamed();
   void ForgetName();
 
   UniqueFd fd_;

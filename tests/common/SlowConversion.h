@@ -49,7 +49,7 @@ class SlowConversion {
   SlowConversion& operator=(const SlowConversion&) = delete;
 
   // False when the program is gone before it took all of it.
-  bool Feed(const std::string& bytes) { return WriteAll(feed_.get(), bytes.data(), bytes.size()); }
+  bool Feed(const std::string& bytes) { return WriteAll(feed_.get(), bytes.data(), bytes.size()).ok(); }
   void EndInput() { feed_.Close(); }
   void Signal(int signal_number) { ::kill(pid_, signal_number); }
 

@@ -7,11 +7,11 @@
 namespace {
 
 TEST(ConversionOutcome, ResultKeepsFailuresApartFromHugeCounts) {
-  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotOpenInput, 5}.Result()), -1);
-  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotReadInput, 5}.Result()), -3);
-  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, 7}.Result()), 7);
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotOpenInput, 5, {}}.Result()), -1);
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::CannotReadInput, 5, {}}.Result()), -3);
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, 7, {}}.Result()), 7);
   // More lines than 32 bits hold: the largest count, never a negative code.
-  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, std::int64_t{1} << 32}.Result()),
+  EXPECT_EQ((ConversionOutcome{ConversionStatus::Converted, std::int64_t{1} << 32, {}}.Result()),
             2147483647);
 }
 

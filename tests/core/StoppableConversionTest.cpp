@@ -68,7 +68,7 @@ TEST_F(StoppableConversionTest, StopEndsAWaitForInputThatDoesNotCome) {
   ASSERT_TRUE(WriteAll(writer.get(), "first line\n", 11));
 
   const ConversionOptions options = Watched();
-  auto running = std::async(std::launch::async, [&] { return ConvertIntoNamedFile(ends[0], out.c_str(), options); });
+  auto running = std::async(std::launch::async, [&] { return ConvertIntoNamedFile(UniqueFd(ends[0]), out.c_str(), options); });
   for (int i = 0; i < 5000 && progress.BytesRead() < 11; ++i) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(progress.BytesRead(), 11u);
   EXPECT_EQ(progress.InputSize(), -1) << "a pipe has no size";

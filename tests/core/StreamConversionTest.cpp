@@ -97,42 +97,4 @@ TEST(StreamConversion, ReportsAFailedWriteAndStops) {
   EXPECT_EQ(outcome.Result(), -4);
 }
 
-// Text, a 4 MiB blank run inside the line, more text: far more than the
-// converter keeps in memory.
-std::string LineWithLongBlankRun() { return "start" + std::string(4 << 20, ' ') + "\tend  \nnext\n"; }
-
-TEST(StreamConversion, ReadsALongBlankRunAgainFromARegularFileWithTmpdirFull) {
-  if (::geteuid() != 0 || !HaveTool("unshare")) GTEST_SKIP() << "needs root and unshare for a private mount";
-  ScratchDir dir;
-  const std::string input = LineWithLongBlankRun();
-  WriteFile(dir / "in", input);
-  ::mkdir((dir / "full").c_str(), 0777);
-  // A 64 KiB file system, filled up, as $TMPDIR: only the input can give the run back.
-  const ShellResult result = RunShell(
-      "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + dir / "full" + " || exit 99; " +
-      "cat /dev/zero >" + dir / "full/fill 2>/dev/null; TMPDIR=" + dir / "full" + " exec " +
-      VESPREL_CONVERT_PATH + " " + dir / "in" + " " + dir / "out'");
-  if (result.exit_code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_TRUE(ReadFile(dir / "out") == ConvertByteAtATime(input).output);
-}
-
-TEST(StreamConversion, SpillsALongBlankRunFromAPipeIntoTmpdirOrReportsAReadError) {
-  ScratchDir dir;
-  const std::string input = LineWithLongBlankRun();
-  WriteFile(dir / "in", input);
-  ::mkdir((dir / "tmp").c_str(), 0700);
-  const auto convert = [&](const std::string& tmpdir) {
-    return RunShell("cat " + dir / "in" + " | TMPDIR=" + tmpdir + " " + VESPREL_CONVERT_PATH + " - " + dir / "out");
-  };
-
-  const ShellResult spilled = convert(dir / "tmp");
-  EXPECT_EQ(spilled.exit_code, 0) << spilled.err;
-  EXPECT_TRUE(ReadFile(dir / "out") == ConvertByteAtATime(input).output);
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));  // the spill file had no name
-
-  const ShellResult failed = convert(dir / "missing");
-  EXPECT_EQ(failed.exit_code, 3) << failed.err;  // -3: the input could not be read (kept)
-}
-
 }  // namespace

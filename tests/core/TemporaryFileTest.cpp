@@ -44,7 +44,7 @@ TEST_P(TemporaryFileTest, LinksToANameThatIsNotTaken) {
   TemporaryFile file;
   ASSERT_TRUE(file.Create(dir.path(), 0600, named()));
   ASSERT_TRUE(::write(file.fd(), "new", 3) == 3);
-  EXPECT_EQ(file.Link(directory.get(), "taken").error, EEXIST);
+  EXPECT_EQ(file.Link(directory.get(), "taken").error(), EEXIST);
   EXPECT_EQ(ReadFile(dir / "taken"), "kept");
   ASSERT_TRUE(file.Link(directory.get(), "final"));
   file.Discard();

@@ -1,6 +1,6 @@
 // Text in 16- and 32-bit units through the whole stream path: the first
-// bytes choose the unit, also when a pipe gives them one at a time, and
-// vesprel-convert converts such a file in its units.
+// bytes choose the unit, also when a pipe gives them one at a time, and a
+// stop ends the wait for them.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
-
-std::string MarkOf(UnitForm form) { return EncodeUnits({0xFEFF}, form); }
 
 // Unit text after its mark: lines with runs of blanks of up to a few
 // hundred units, some kept, some trailing, and units that look like line
@@ -137,24 +135,6 @@ TEST(UnitStreamConversion, AStopEndsTheWaitForTheRestOfAMark) {
   progress.RequestStop();
   EXPECT_EQ(conversion.Finish().status, ConversionStatus::Stopped);
   EXPECT_EQ(progress.BytesRead(), 2u);
-}
-
-// The file from the report that asked for this: 16-bit little-endian text
-// with its mark, a blank at the end of the first line and LF line ends.
-TEST(UnitStreamConversion, VesprelConvertWritesUnitTextInItsUnitsAndCountsItsLines) {
-  ScratchDir dir;
-  const std::string input = MarkOf(kUtf16Le) + EncodeUnits({'H', 'e', 'l', 'l', 'o', ' ', '\n'}, kUtf16Le) +
-                            EncodeUnits({'W', 'o', 'r', 'l', 'd', '\n'}, kUtf16Le);
-  const std::string expected = "\xff\xfe" "H\0e\0l\0l\0o\0\r\0\n\0W\0o\0r\0l\0d\0\r\0\n\0"s;
-  WriteFile(dir / "in.txt", input);
-  const ShellResult named = RunShell(VESPREL_CONVERT_PATH " " + dir / "in.txt" + " " + dir / "out.txt");
-  EXPECT_EQ(named.exit_code, 0) << named.err;
-  EXPECT_EQ(named.out, "Total Lines Processed = 2\n");
-  EXPECT_EQ(ReadFile(dir / "out.txt"), expected);
-  const ShellResult piped = RunShell("cat " + dir / "in.txt" + " | " VESPREL_CONVERT_PATH " - -");
-  EXPECT_EQ(piped.exit_code, 0) << piped.err;
-  EXPECT_EQ(piped.out, expected);
-  EXPECT_EQ(piped.err, "Total Lines Processed = 2\n");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // as dialogs with their captions, and a report by its text.
 #include "MainWindowFixture.h"
 
-#include "output/ConversionReports.h"
+#include "engine/ConversionReports.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>

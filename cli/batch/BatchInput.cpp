@@ -7,15 +7,17 @@
 #include <memory>
 #include <optional>
 
-#include "UnitMark.h"
+#include <utility>
+
+#include "engine/ByteFormScan.h"
 
 namespace {
 
 constexpr std::size_t kSniffSize = 32 << 10;
 
-BatchInput Failed(int error) {
+BatchInput Failed(Failure failure) {
   BatchInput input;
-  input.error = error;
+  input.failure = std::move(failure);
   return input;
 }
 
@@ -28,7 +30,7 @@ BatchInput Special() {
 // The kind of file `info` describes, or nothing when it is a regular file.
 std::optional<BatchInput> NotRegular(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return std::nullopt;
-  if (S_ISDIR(info.st_mode)) return Failed(EISDIR);
+  if (S_ISDIR(info.st_mode)) return Failed(Failure::Because(Reason::kIsDirectory));
   return Special();
 }
 
@@ -36,15 +38,16 @@ std::optional<BatchInput> NotRegular(const struct stat& info) {
 
 BatchInput OpenBatchInput(const std::string& name) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return Failed(errno);
+  if (::stat(name.c_str(), &info) != 0) return Failed(Failure::FromErrno());
   if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
 
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  UniqueFd fd(::open(name.c_str(), kFlags | O_NOATIME));
+  FdResult opened = FdOf(::open(name.c_str(), kFlags | O_NOATIME));
   // O_NOATIME is only for the file's owner (or root).
-  if (!fd && errno == EPERM) fd = UniqueFd(::open(name.c_str(), kFlags));
-  if (!fd) return Failed(errno);
-  if (::fstat(fd.get(), &info) != 0) return Failed(errno);
+  if (!opened && opened.error() == EPERM) opened = FdOf(::open(name.c_str(), kFlags));
+  if (!opened) return Failed(opened.TakeFailure());
+  UniqueFd fd = std::move(*opened);
+  if (::fstat(fd.get(), &info) != 0) return Failed(Failure::FromErrno());
   if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -56,15 +59,15 @@ BatchInput OpenBatchInput(const std::string& name) {
   return input;
 }
 
-Sniff SniffContent(int fd) {
+Result<Sniff> SniffContent(int fd) {
   const std::unique_ptr<unsigned char[]> head(new unsigned char[kSniffSize]);
   std::size_t size = 0;
   while (size < kSniffSize) {
-    const ssize_t got = PreadSome(fd, reinterpret_cast<char*>(head.get()) + size, kSniffSize - size,
-                                  static_cast<off_t>(size));
-    if (got < 0) return Sniff::kReadError;
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+    Result<std::size_t> got = PreadSome(fd, reinterpret_cast<char*>(head.get()) + size, kSniffSize - size,
+                                        static_cast<off_t>(size));
+    if (!got) return got.TakeFailure();
+    if (*got == 0) break;
+    size += *got;
   }
   if (StartsWithUnitMark(reinterpret_cast<const char*>(head.get()), size)) return Sniff::kText;
   return std::memchr(head.get(), 0, size) != nullptr ? Sniff::kBinary : Sniff::kText;

@@ -11,7 +11,7 @@
 struct BatchInput {
   enum class Kind { kRegular, kSpecial, kFailed };
   Kind kind = Kind::kFailed;
-  int error = 0;  // kFailed: why (EISDIR for a directory)
+  Failure failure;  // kFailed: why
   UniqueFd fd;    // kRegular: open for reading, at its start
   struct stat info {};
 };
@@ -22,9 +22,9 @@ struct BatchInput {
 // time is left alone where the system lets this user (O_NOATIME).
 [[nodiscard]] BatchInput OpenBatchInput(const std::string& name);
 
-enum class Sniff { kText, kBinary, kReadError };
+enum class Sniff { kText, kBinary };
 
 // Binary: a NUL byte in the first 32 KiB, without a 16- or 32-bit
 // byte-order mark at the start (text in such units is full of NUL bytes).
 // Reads with pread, leaving the file offset at the start.
-[[nodiscard]] Sniff SniffContent(int fd);
+Result<Sniff> SniffContent(int fd);

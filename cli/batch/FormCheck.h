@@ -6,13 +6,11 @@
 // compared with the file's own bytes, so that the answer follows whatever
 // the core does with such text.
 
-enum class Form { kInForm, kWouldChange, kReadError };
+#include "system/Failure.h"
 
-struct FormCheck {
-  Form form = Form::kReadError;
-  int error = 0;  // kReadError: the system's reason, when known
-};
+enum class Form { kInForm, kWouldChange };
 
 // Reads `input_fd` from its current offset to its end (and at offsets from
-// there with pread). Stops soon after the first byte that differs.
-[[nodiscard]] FormCheck CheckForm(int input_fd);
+// there with pread). Stops soon after the first byte that differs. Fails
+// when the file cannot be read.
+Result<Form> CheckForm(int input_fd);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <new>
@@ -13,7 +12,7 @@
 #include <thread>
 
 #include "BatchReport.h"
-#include "batch/CommitGroup.h"
+#include "CommitGroup.h"
 #include "ProgressLine.h"
 #include "VerdictBoard.h"
 
@@ -94,8 +93,8 @@ class Batch {
       return RunFileJob(name, settings_.job);
     } catch (const std::bad_alloc&) {
       FileVerdict verdict;
-      verdict.failure = settings_.job.check ? -3 : -4;
-      verdict.error = ENOMEM;
+      verdict.status = settings_.job.check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotWriteOutput;
+      verdict.failure = Failure::Because(Reason::kNoMemory).At(StepOf(verdict.status), name);
       return verdict;
     }
   }

@@ -1,6 +1,11 @@
-#include "ByteFormScan.h"
+#include "engine/ByteFormScan.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/BlankScan.h"
+#include "engine/ByteOrderMark.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,39 +19,34 @@ struct Masks {
   std::uint64_t cr = 0, lf = 0, blank = 0;  // bit i: byte i is one
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
 #if defined(__SSE2__)
-Masks Classify(const char* bytes) {
-  Masks masks;
+std::uint64_t BytesEqual(const char* bytes, char c) {
+  std::uint64_t mask = 0;
   for (std::size_t part = 0; part < kChunk; part += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + part));
-    const auto bits = [&](__m128i hit) {
-      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit))) << part;
-    };
-    // Tab, vertical tab and form feed are 09, 0B and 0C; LF (0A) between
-    // them is told apart by its own mask.
-    const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
-    const __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
-    const __m128i tab_to_ff = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(3)), from_tab);
-    const __m128i blank = _mm_or_si128(_mm_andnot_si128(lf, tab_to_ff), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-    masks.cr |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-    masks.lf |= bits(lf);
-    masks.blank |= bits(blank);
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+    mask |= std::uint64_t{bits} << part;
   }
-  return masks;
+  return mask;
 }
 #else
+std::uint64_t BytesEqual(const char* bytes, char c) {
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < kChunk; ++i) mask |= std::uint64_t{bytes[i] == c} << i;
+  return mask;
+}
+#endif
+
+// The blanks as the converters see them (BlankMask16), and the two line-end bytes.
 Masks Classify(const char* bytes) {
   Masks masks;
-  for (std::size_t i = 0; i < kChunk; ++i) {
-    masks.cr |= std::uint64_t{bytes[i] == '\r'} << i;
-    masks.lf |= std::uint64_t{bytes[i] == '\n'} << i;
-    masks.blank |= std::uint64_t{IsBlank(bytes[i])} << i;
+  masks.cr = BytesEqual(bytes, '\r');
+  masks.lf = BytesEqual(bytes, '\n');
+  for (std::size_t part = 0; part < kChunk; part += 16) {
+    masks.blank |= std::uint64_t{BlankMask16(bytes + part)} << part;
   }
   return masks;
 }
-#endif
 
 }  // namespace
 
@@ -77,4 +77,9 @@ bool ByteFormScan::Feed(const char* data, std::size_t size) {
     if (!FeedByte(data[i])) return false;
   }
   return true;
+}
+
+bool StartsWithUnitMark(const char* bytes, std::size_t size) {
+  const std::optional<UnitForm> form = UnitFormFromMark(std::string_view(bytes, size), true);
+  return form.has_value() && !form->InBytes();
 }

@@ -7,8 +7,8 @@
 
 #include "BatchSettings.h"
 #include "FileJob.h"
-#include "batch/BatchSummary.h"
-#include "batch/Listing.h"
+#include "BatchSummary.h"
+#include "Listing.h"
 
 class BatchReport {
  public:

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "FailureReport.h"
 #include "QuotedName.h"
@@ -64,20 +63,21 @@ void BatchReport::Note(const std::string& text) {
 void BatchReport::Failure(const std::string& name, const FileVerdict& verdict) {
   failed_ = true;
   listing_.Flush();
-  if (verdict.failure == -1 && verdict.error == EISDIR) {
+  if (verdict.failure.step == Step::kOpen && (verdict.failure.reason == Reason::kIsDirectory ||
+                                              verdict.failure.error == EISDIR)) {
     PrintNote(stderr, QuotedName(name) + " is a directory: give files, e.g. git ls-files -z | vesprel-convert " +
                           (settings_.job.check ? "--check" : "-i") + " --files0-from=-");
     return;
   }
-  PrintFailureLine(stderr, verdict.failure, name, verdict.error);
+  PrintFailureLine(stderr, verdict.failure);
   if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + ShownName(verdict.kept_copy));
 }
 
 void BatchReport::Finish() {
   listing_.Flush();
-  if (listing_.error() != 0) {
+  if (const Status& written = listing_.written(); !written) {
     failed_ = true;
-    PrintNote(stderr, std::string("cannot write standard output: ") + std::strerror(listing_.error()));
+    PrintNote(stderr, "cannot write standard output: " + DescribeReason(written.failure()));
   }
   if (!settings_.quiet) std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str());
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ConversionResult.h"
 #include "output/FileConversion.h"
 
 struct FileJobSettings {
@@ -27,8 +28,8 @@ struct FileVerdict {
   };
   Kind kind = Kind::kFailed;
   std::int64_t line_count = 0;  // kConverted
-  std::int32_t failure = 0;     // kFailed: the result -1 .. -4
-  int error = 0;                // kFailed: the system's reason, or 0
+  ConversionStatus status = ConversionStatus::CannotOpenInput;  // kFailed: which step failed
+  Failure failure;              // kFailed: the file and the reason
   std::string kept_copy;        // kFailed: the converted copy kept, if any
   std::uint64_t size = 0;       // the file's size in bytes, as opened
   std::unique_ptr<PendingConversion> pending;  // kPending

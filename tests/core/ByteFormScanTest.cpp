@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ByteAtATimeModel.h"
-#include "ByteFormScan.h"
+#include "engine/ByteFormScan.h"
 
 namespace {
 

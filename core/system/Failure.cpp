@@ -1,0 +1,50 @@
+#include "system/Failure.h"
+
+#include <cstring>
+
+namespace {
+
+const char* VerbOf(Step step) {
+  switch (step) {
+    case Step::kOpen:
+      return "open";
+    case Step::kCreate:
+      return "create";
+    case Step::kRead:
+      return "read";
+    case Step::kWrite:
+      break;
+  }
+  return "write";
+}
+
+}  // namespace
+
+std::string DescribeReason(const Failure& failure) {
+  switch (failure.reason) {
+    case Reason::kSystem:
+      return failure.error != 0 ? std::strerror(failure.error) : "";
+    case Reason::kReplaced:
+      return "the file was replaced by another program";
+    case Reason::kGone:
+      return "the file was removed by another program";
+    case Reason::kIsDirectory:
+      return std::strerror(EISDIR);
+    case Reason::kIsTheInput:
+      return "it is the input file";
+    case Reason::kStopped:
+      return "stopped";
+    case Reason::kNoMemory:
+      return std::strerror(ENOMEM);
+  }
+  return "";
+}
+
+std::string DescribeFailure(const Failure& failure) { return DescribeFailure(failure, "'" + failure.file + "'"); }
+
+std::string DescribeFailure(const Failure& failure, std::string_view shown_file) {
+  std::string line = std::string("cannot ") + VerbOf(failure.step) + " " + std::string(shown_file);
+  const std::string reason = DescribeReason(failure);
+  if (!reason.empty()) line += ": " + reason;
+  return line;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Why something failed, as a value: the step that failed, the system's error
+// number saved at the very call that failed, the file it was about, or a
+// reason of the program's own. A function that can fail returns a Result
+// (a value or a Failure) or a Status (nothing or a Failure); nobody reads
+// errno after the call that set it has returned through others.
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What was being done to the file: the verb of "cannot open 'x'".
+enum class Step { kOpen, kCreate, kRead, kWrite };
+
+// Why, when it is not simply a system error number.
+enum class Reason {
+  kSystem,        // `error` holds the system's error number
+  kReplaced,      // the output's name was given to another file meanwhile
+  kGone,          // the output's name was removed meanwhile
+  kIsDirectory,   // a directory where a file was wanted
+  kIsTheInput,    // the output is the input file itself
+  kStopped,       // the user stopped it: no failure to report
+  kNoMemory,      // no memory or thread for the work
+};
+
+struct Failure {
+  Step step = Step::kWrite;
+  Reason reason = Reason::kSystem;
+  int error = 0;     // the system's error number (Reason::kSystem), else 0
+  std::string file;  // the file it is about, as the user named it; "" until known
+
+  // The failure a call just reported in errno.
+  static Failure FromErrno() { return System(errno); }
+  static Failure System(int error) { return Failure{Step::kWrite, Reason::kSystem, error, {}}; }
+  static Failure Because(Reason reason) { return Failure{Step::kWrite, reason, 0, {}}; }
+
+  bool stopped() const { return reason == Reason::kStopped; }
+  // The same failure, told as a failure at `step` of `file`.
+  Failure At(Step at, std::string name) && {
+    step = at;
+    file = std::move(name);
+    return std::move(*this);
+  }
+};
+
+// The failure as one line of words, without the program's name:
+//   cannot open 'x.txt': No such file or directory
+//   cannot write 'x.txt': the file was replaced by another program
+std::string DescribeFailure(const Failure& failure);
+// The same with the file's name as the caller shows it (quoted, escaped).
+std::string DescribeFailure(const Failure& failure, std::string_view shown_file);
+// Only the reason's words: "No such file or directory".
+std::string DescribeReason(const Failure& failure);
+
+// A value, or the failure that kept it from being had.
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to its result
+  Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT
+
+  bool ok() const { return value_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  T& value() { return *value_; }
+  const T& value() const { return *value_; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  const Failure& failure() const { return failure_; }
+  Failure TakeFailure() { return std::move(failure_); }
+  // The system's error number of a failure, 0 on success.
+  int error() const { return ok() ? 0 : failure_.error; }
+
+ private:
+  std::optional<T> value_;
+  Failure failure_;
+};
+
+// Success, or the failure.
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT
+
+  bool ok() const { return !failure_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  const Failure& failure() const { return *failure_; }
+  Failure TakeFailure() { return std::move(*failure_); }
+  int error() const { return ok() ? 0 : failure_->error; }
+
+ private:
+  std::optional<Failure> failure_;
+};
+
+using Status = Result<void>;
+
+// From a call that returns -1 and sets errno when it fails: errno is read here,
+// right after the call.
+inline Status StatusOf(long returned) {
+  if (returned == -1) return Failure::FromErrno();
+  return {};
+}

@@ -1,0 +1,53 @@
+// A failure told as one line of words, as the command line and the window
+// show it, and the step each failing status stands for.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "engine/ConversionResult.h"
+#include "system/Failure.h"
+
+namespace {
+
+TEST(Failure, DescribedAsOneLineNamingTheFileAndTheReason) {
+  struct Case {
+    Failure failure;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Failure::System(ENOENT).At(Step::kOpen, "x"), "cannot open 'x': No such file or directory"},
+      {Failure::Because(Reason::kIsDirectory).At(Step::kOpen, "d"), "cannot open 'd': Is a directory"},
+      {Failure::Because(Reason::kReplaced).At(Step::kWrite, "x.txt"),
+       "cannot write 'x.txt': the file was replaced by another program"},
+      {Failure::Because(Reason::kGone).At(Step::kWrite, "x.txt"),
+       "cannot write 'x.txt': the file was removed by another program"},
+      {Failure::Because(Reason::kIsTheInput).At(Step::kCreate, "standard output"),
+       "cannot create 'standard output': it is the input file"},
+      {Failure::System(ENOSPC).At(Step::kWrite, "o"), "cannot write 'o': No space left on device"},
+      {Failure::System(0).At(Step::kRead, "i"), "cannot read 'i'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DescribeFailure(c.failure), c.line);
+}
+
+TEST(Failure, ResultsKeepTheErrorOfTheCallThatFailed) {
+  errno = EACCES;
+  const Status failed = StatusOf(-1);
+  errno = 0;  // a later call changes errno: the failure keeps its own
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.error(), EACCES);
+  EXPECT_TRUE(StatusOf(0));
+  const Result<int> value = 7;
+  EXPECT_TRUE(value);
+  EXPECT_EQ(*value, 7);
+}
+
+TEST(Failure, AFailedOutcomeTakesTheStepOfItsStatus) {
+  const ConversionOutcome outcome =
+      ConversionOutcome::Failed(ConversionStatus::CannotCreateOutput, Failure::System(EACCES), 3);
+  EXPECT_EQ(outcome.failure.step, Step::kCreate);
+  EXPECT_EQ(outcome.line_count, 3);
+  EXPECT_TRUE(ConversionOutcome::Failed(ConversionStatus::Stopped, Failure{}).failure.stopped());
+}
+
+}  // namespace
