@@ -47,6 +47,9 @@ class BackgroundWriter final : public ByteSink {
   // free buffer (the block being filled is then dropped) and, in Finish, for
   // the writes. The writing thread then writes through a descriptor of its
   // own, so that it can be abandoned in a write that does not return.
+  // Without `progress` the thread starts with the second buffer: an output
+  // that fits one buffer (a small file) is written by Finish on the caller's
+  // thread, which would wait for the thread there anyway.
   BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone,
                    const ConversionProgress* progress = nullptr);
   ~BackgroundWriter() override;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ByteAtATimeModel.h"
 #include "RunShell.h"
@@ -167,6 +168,40 @@ TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
   ASSERT_EQ(::stat((mnt + "/new.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0666 & ~umask);
   EXPECT_EQ(EntriesOf(source), (Names{"new.txt", "out.txt"}));
+}
+
+// -i on many files there: the converted copies, each with a temporary name
+// while they wait for one flush, all find room to be registered for an
+// interrupt's clean-up, so each file is still replaced by its copy (a new
+// inode), none written over in place through a copy made elsewhere.
+TEST(FuseTest, ManyFilesInPlaceAreEachReplacedByItsCopy) {
+  if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+  ScratchDir dir;
+  const std::string source = dir / "source";
+  const std::string mnt = dir / "mnt";
+  std::filesystem::create_directory(source);
+  const Mount mount("bindfs " + source + " " + mnt, mnt);
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  std::string names;
+  std::vector<ino_t> before;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    WriteFile(mnt + "/" + name, "a \n");
+    struct stat info {};
+    ASSERT_EQ(::stat((mnt + "/" + name).c_str(), &info), 0);
+    before.push_back(info.st_ino);
+    names += " " + name;
+  }
+  const ShellResult result = RunShell("cd " + mnt + " && " + kConvert + " -i -q -j 4" + names);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = mnt + "/f" + std::to_string(i) + ".txt";
+    EXPECT_EQ(ReadFile(path), "a\r\n") << path;
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, before[static_cast<std::size_t>(i)]) << path << " was written over in place";
+  }
+  EXPECT_EQ(EntriesOf(source).size(), 40u) << "a temporary file was left";
 }
 
 }  // namespace
