@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,17 +123,26 @@ TEST(NearlyFullFileSystemTest, LeavesATargetWrittenInPlaceAsItWas) {
   EXPECT_EQ(EntriesOf(mnt), before);
 }
 
-// FUSE (bindfs) has no unnamed files: the output's temporary file and the
-// spill file of a long blank run both have names, private from their
-// making, and an interrupt removes them both.
-TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
-  if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+// FUSE (bindfs), which has no unnamed files: `source` mounted on `mnt` in a
+// scratch folder for each test.
+class FuseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+    std::filesystem::create_directory(source);
+    mount = std::make_unique<Mount>("bindfs " + source + " " + mnt, mnt);
+    if (!mount->Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  }
+
   ScratchDir dir;
   const std::string source = dir / "source";
   const std::string mnt = dir / "mnt";
-  std::filesystem::create_directory(source);
-  const Mount mount("bindfs " + source + " " + mnt, mnt);
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  std::unique_ptr<Mount> mount;  // unmounted before the folder goes
+};
+
+// The output's temporary file and the spill file of a long blank run both
+// have names, private from their making, and an interrupt removes them both.
+TEST_F(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
   WriteFile(mnt + "/out.txt", "old\n");
   ::chmod((mnt + "/out.txt").c_str(), 0644);
 
@@ -174,14 +184,7 @@ TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
 // while they wait for one flush, all find room to be registered for an
 // interrupt's clean-up, so each file is still replaced by its copy (a new
 // inode), none written over in place through a copy made elsewhere.
-TEST(FuseTest, ManyFilesInPlaceAreEachReplacedByItsCopy) {
-  if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
-  ScratchDir dir;
-  const std::string source = dir / "source";
-  const std::string mnt = dir / "mnt";
-  std::filesystem::create_directory(source);
-  const Mount mount("bindfs " + source + " " + mnt, mnt);
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+TEST_F(FuseTest, ManyFilesInPlaceAreEachReplacedByItsCopy) {
   std::string names;
   std::vector<ino_t> before;
   for (int i = 0; i < 40; ++i) {
