@@ -69,6 +69,8 @@ class Parser {
     if (name == "--keep-date") return void(line_.keep_date = true);
     if (name == "--quiet") return void(line_.quiet = true);
     if (name == "--follow-symlinks") return void(line_.follow_symlinks = true);
+    if (name == "--zero") return void(line_.zero = true);
+    if (name == "--exit-code") return void(line_.exit_code = true);
     Fail("unknown option " + std::string(option));
   }
 
@@ -83,6 +85,9 @@ class Parser {
           break;
         case 'q':
           line_.quiet = true;
+          break;
+        case 'z':
+          line_.zero = true;
           break;
         case 'j': {
           const std::optional<std::string_view> count =
@@ -126,9 +131,9 @@ class Parser {
     if (line_.mode == Mode::kHelp || line_.mode == Mode::kVersion) {
       if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
     } else if (!batch) {
-      if (line_.force || line_.keep_date || line_.quiet || line_.jobs != 0 || line_.files0_from ||
-          line_.follow_symlinks) {
-        Fail("--force, -k, -q, -j, --follow-symlinks and --files0-from go with -i or --check");
+      if (line_.force || line_.keep_date || line_.quiet || line_.zero || line_.exit_code || line_.jobs != 0 ||
+          line_.files0_from || line_.follow_symlinks) {
+        Fail("--force, -k, -q, -z, -j, --exit-code, --follow-symlinks and --files0-from go with -i or --check");
       } else if (line_.names.size() != 2) {
         Fail("needs an input and an output name");
       }
@@ -136,8 +141,8 @@ class Parser {
       Fail("file names and --files0-from exclude each other");
     } else if (!line_.files0_from && line_.names.empty()) {
       Fail("needs the names of the files");
-    } else if (line_.mode == Mode::kCheck && line_.keep_date) {
-      Fail("-k goes with -i");
+    } else if (line_.mode == Mode::kCheck && (line_.keep_date || line_.exit_code)) {
+      Fail(line_.keep_date ? "-k goes with -i" : "--exit-code goes with -i: --check exits 1 by itself");
     }
   }
 

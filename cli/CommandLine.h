@@ -12,7 +12,9 @@ struct CommandLine {
   std::optional<std::string> files0_from;  // --files0-from=F: more names, NUL-separated
   bool force = false;      // convert or check files that look binary too
   bool keep_date = false;  // a converted file keeps its times
-  bool quiet = false;      // no line for each converted file, no note for a skipped one
+  bool quiet = false;      // no line for each converted file, no note for a skipped one, no summary
+  bool zero = false;       // -z: each name listed ends with NUL, not a line end
+  bool exit_code = false;  // -i: exit 1 when a file was changed
   unsigned jobs = 0;       // files converted at once; 0: one for each processor
   bool follow_symlinks = false;  // -i, --check: a symbolic link stands for its target
   // How long to wait for another program to release a lock on the file.
@@ -25,5 +27,5 @@ struct ParsedCommandLine {
 };
 
 // Options may stand anywhere before "--"; after it every argument is a name.
-// Short options may be joined ("-ikq"); -j takes its number joined or next.
+// Short options may be joined ("-ikqz"); -j takes its number joined or next.
 [[nodiscard]] ParsedCommandLine ParseCommandLine(int argc, char** argv);

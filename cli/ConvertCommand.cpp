@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "BatchRunner.h"
 #include "CommandLine.h"
 #include "FailureReport.h"
-#include "NameList.h"
 #include "TwoNameForm.h"
+#include "batch/BatchRunner.h"
+#include "batch/NameList.h"
 #include "engine/LoopKernel.h"
 #include "system/InterruptCleanup.h"
 
@@ -22,8 +22,8 @@ constexpr int kExitUsage = 64;  // EX_USAGE
 
 constexpr const char kUsage[] =
     "Usage: vesprel-convert [--] INPUT OUTPUT\n"
-    "       vesprel-convert -i|--check [-kq] [--force] [-j N] [--] FILE...\n"
-    "       vesprel-convert -i|--check [-kq] [--force] [-j N] --files0-from=F\n"
+    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] [--] FILE...\n"
+    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] --files0-from=F\n"
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "Text that starts with a UTF-16 or UTF-32 byte-order mark (FF FE, FE FF,\n"
@@ -43,7 +43,11 @@ constexpr const char kUsage[] =
     "                    byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
     "                    which are skipped otherwise\n"
     "  -k, --keep-date   a converted file keeps its modification time\n"
-    "  -q, --quiet       no line for each converted file, no note for a skipped one\n"
+    "  -q, --quiet       no line for each converted file, no note for a skipped\n"
+    "                    one, no summary: failures only\n"
+    "  -z, --zero        end each name printed with a NUL byte, not a line end\n"
+    "                    (-i: the names of the files changed, without counts)\n"
+    "      --exit-code   with -i: exit 1 when a file was changed\n"
     "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
     "      --follow-symlinks  convert or check the file a symbolic link leads to\n"
     "                    (which is skipped otherwise)\n"
@@ -57,13 +61,17 @@ constexpr const char kUsage[] =
     "      --version     show the version and the loop that converts on this\n"
     "                    processor (VESPREL_LOOP=avx512|avx2|sse2|portable\n"
     "                    forces one)\n"
-    "Exit status: 0 done; 1 input not opened, 2 output not created, 3 read error,\n"
-    "4 write error (with -i: the highest met, after all files were done);\n"
-    "--check: 0 nothing would change, 1 some file would, 2 a file could not be\n"
-    "read; 64 usage error.\n";
+    "Exit status:\n"
+    "  INPUT OUTPUT   0 done; 1 input not opened, 2 output not created,\n"
+    "                 3 read error, 4 write error\n"
+    "  -i, --check    0 all done, or nothing would change; 1 some file would\n"
+    "                 change (--check) or was changed (-i --exit-code); 2 some\n"
+    "                 file failed, after all others were done (2 wins)\n"
+    "  64             usage error\n";
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "vesprel-convert: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "vesprel-convert: %s\nTry 'vesprel-convert --help' for more information.\n",
+               problem.c_str());
   return kExitUsage;
 }
 
@@ -72,15 +80,15 @@ std::chrono::milliseconds LockLimit(const CommandLine& line) {
   return std::chrono::seconds(*line.lock_timeout_seconds);
 }
 
+constexpr int kExitBatchTrouble = 2;
+
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
   if (line.files0_from) {
     Result<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
     if (!listed) {
-      const bool check = line.mode == CommandLine::Mode::kCheck;
-      const ConversionStatus status = check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotOpenInput;
-      PrintFailure(stderr, status, listed.TakeFailure().At(StepOf(status), *line.files0_from));
-      return check ? 2 : ExitStatusFor(status);
+      PrintFailureLine(stderr, listed.TakeFailure().At(Step::kOpen, *line.files0_from));
+      return kExitBatchTrouble;
     }
     names = std::move(*listed);
   }
@@ -89,6 +97,8 @@ int RunBatchForm(const CommandLine& line) {
                   .keep_date = line.keep_date, .follow_symlinks = line.follow_symlinks,
                   .lock_limit = LockLimit(line)};
   settings.quiet = line.quiet;
+  settings.zero = line.zero;
+  settings.exit_code = line.exit_code;
   settings.jobs = line.jobs;
   return RunBatch(names, settings);
 }

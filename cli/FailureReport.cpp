@@ -1,14 +1,19 @@
 #include "FailureReport.h"
 
+#include "QuotedName.h"
 #include "engine/ConversionReports.h"
 
 void PrintFailure(std::FILE* stream, ConversionStatus status, const Failure& failure) {
   if (const char* report = FailureReportText(status)) std::fprintf(stream, "%s\n", report);
-  PrintNote(stream, DescribeFailure(failure));
+  PrintFailureLine(stream, failure);
+}
+
+void PrintFailureLine(std::FILE* stream, const Failure& failure) {
+  PrintNote(stream, DescribeFailure(failure, QuotedName(failure.file)));
 }
 
 void PrintWaitingNote(const std::string& name) {
-  PrintNote(stderr, "waiting for another program to release '" + name + "'\u2026");
+  PrintNote(stderr, "waiting for another program to release " + QuotedName(name) + "\u2026");
 }
 
 void PrintNote(std::FILE* stream, const std::string& text) {

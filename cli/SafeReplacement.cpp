@@ -14,11 +14,3 @@ ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& inpu
   return result;
 }
 
-ReplacementOutcome ConvertFileIntoItself(UniqueFd input, LockedInput locked, const std::string& name,
-                                         bool follow_symlinks, const ConversionOptions& options) {
-  ReplacementOutcome result;
-  result.outcome = ConvertIntoItself(std::move(input), std::move(locked), name.c_str(), follow_symlinks, options,
-                                     &result.kept_copy);
-  if (result.outcome.status == ConversionStatus::CannotReadInput) result.outcome.failure.file = name;
-  return result;
-}

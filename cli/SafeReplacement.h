@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/ConversionResult.h"
-#include "output/LockedInput.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
@@ -27,8 +26,3 @@ FdResult OpenInputForConversion(const char* input_name);
 [[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_shown,
                                                        const char* opened_as, const char* output_name,
                                                        const ConversionOptions& options);
-
-// Converts the file `name`, read through `input` and locked for writing as
-// `locked` before its first byte was read, into itself.
-[[nodiscard]] ReplacementOutcome ConvertFileIntoItself(UniqueFd input, LockedInput locked, const std::string& name,
-                                                       bool follow_symlinks, const ConversionOptions& options);

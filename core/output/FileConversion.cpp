@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "output/OutputTarget.h"
@@ -44,9 +45,29 @@ ConversionStatus StatusOfCommit(const Failure& failure) {
   return failure.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotWriteOutput;
 }
 
-// Converts `input` into the opened `output` and puts the result in place.
-ConversionOutcome ConvertAndCommit(UniqueFd input, OutputTarget& output, const char* output_name,
-                                   const ConversionOptions& options, std::string* kept_copy) {
+ConversionOutcome CannotCreate(Failure why, const char* output_name) {
+  const ConversionStatus status = why.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotCreateOutput;
+  return ConversionOutcome::Failed(status, std::move(why).At(Step::kCreate, NameOf(output_name)));
+}
+
+// Opens the output named `output_name`, which is not the input: nothing, or
+// why not.
+std::optional<ConversionOutcome> OpenOutput(const char* output_name, const ConversionOptions& options, OutputTarget& output) {
+  FdResult fifo_reader = output_name != nullptr ? HoldFifoReader(output_name, options.progress) : UniqueFd();
+  // A wait for a FIFO's reader ended by the user: no failure to report.
+  if (StopRequested(options.progress) || (!fifo_reader && fifo_reader.failure().stopped())) {
+    return ConversionOutcome::Failed(ConversionStatus::Stopped, Failure::Because(Reason::kStopped));
+  }
+  if (Status opened = output.Open(output_name, PatienceFor(options)); !opened) {
+    return CannotCreate(opened.TakeFailure(), output_name);
+  }
+  if (fifo_reader) fifo_reader->Close();
+  return std::nullopt;
+}
+
+// Everything before the converted bytes take the opened output's place.
+ConversionOutcome ConvertIntoOutput(UniqueFd input, OutputTarget& output, const char* output_name,
+                                    const ConversionOptions& options) {
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
   ConversionOptions stream_options = options;
@@ -57,6 +78,11 @@ ConversionOutcome ConvertAndCommit(UniqueFd input, OutputTarget& output, const c
   if (outcome.status == ConversionStatus::CannotWriteOutput || outcome.status == ConversionStatus::CannotCreateOutput) {
     outcome.failure.file = NameOf(output_name);
   }
+  return outcome;
+}
+
+ConversionOutcome CommitOutput(ConversionOutcome outcome, OutputTarget& output, const char* output_name,
+                               std::string* kept_copy) {
   if (outcome.status != ConversionStatus::Converted) return outcome;
   if (Status committed = output.Commit(); !committed) {
     if (kept_copy != nullptr) *kept_copy = output.kept_copy();
@@ -67,11 +93,6 @@ ConversionOutcome ConvertAndCommit(UniqueFd input, OutputTarget& output, const c
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
 }
 
-ConversionOutcome CannotCreate(Failure why, const char* output_name) {
-  const ConversionStatus status = why.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotCreateOutput;
-  return ConversionOutcome::Failed(status, std::move(why).At(Step::kCreate, NameOf(output_name)));
-}
-
 }  // namespace
 
 ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
@@ -80,7 +101,8 @@ ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const ch
   if (Status opened = output.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
     return CannotCreate(opened.TakeFailure(), name);
   }
-  return ConvertAndCommit(std::move(input), output, name, options, kept_copy);
+  ConversionOutcome outcome = ConvertIntoOutput(std::move(input), output, name, options);
+  return CommitOutput(std::move(outcome), output, name, kept_copy);
 }
 
 ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, const ConversionOptions& options,
@@ -93,16 +115,37 @@ ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, 
     return ConvertIntoItself(std::move(input), std::move(*locked), output_name, true, options, kept_copy);
   }
   OutputTarget output;
-  FdResult fifo_reader = output_name != nullptr ? HoldFifoReader(output_name, options.progress) : UniqueFd();
-  // A wait for a FIFO's reader ended by the user: no failure to report.
-  if (StopRequested(options.progress) || (!fifo_reader && fifo_reader.failure().stopped())) {
-    return ConversionOutcome::Failed(ConversionStatus::Stopped, Failure::Because(Reason::kStopped));
+  if (std::optional<ConversionOutcome> not_opened = OpenOutput(output_name, options, output)) return *not_opened;
+  ConversionOutcome outcome = ConvertIntoOutput(std::move(input), output, output_name, options);
+  return CommitOutput(std::move(outcome), output, output_name, kept_copy);
+}
+
+PendingConversion::PendingConversion(UniqueFd input, const char* output_name, const ConversionOptions& options)
+    : output_name_(NameOf(output_name)) {
+  output_.LeaveNameFlushToCaller();
+  if (std::optional<ConversionOutcome> not_opened = OpenOutput(output_name, options, output_)) {
+    outcome_ = std::move(*not_opened);
+    return;
   }
-  if (Status opened = output.Open(output_name, PatienceFor(options)); !opened) {
-    return CannotCreate(opened.TakeFailure(), output_name);
+  outcome_ = ConvertIntoOutput(std::move(input), output_, output_name, options);
+}
+
+PendingConversion::PendingConversion(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
+                                     const ConversionOptions& options)
+    : output_name_(NameOf(name)) {
+  output_.LeaveNameFlushToCaller();
+  // The target holds the locked descriptor, and with it the lock, until
+  // Commit has put the new content in place.
+  if (Status opened = output_.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
+    outcome_ = CannotCreate(opened.TakeFailure(), name);
+    return;
   }
-  if (fifo_reader) fifo_reader->Close();
-  return ConvertAndCommit(std::move(input), output, output_name, options, kept_copy);
+  outcome_ = ConvertIntoOutput(std::move(input), output_, name, options);
+}
+
+ConversionOutcome PendingConversion::Commit(bool copy_on_disk, std::string* kept_copy) {
+  if (copy_on_disk) output_.MarkCopyOnDisk();
+  return CommitOutput(outcome_, output_, output_name_.c_str(), kept_copy);
 }
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,

@@ -7,6 +7,7 @@
 
 #include "engine/ConversionResult.h"
 #include "output/LockedInput.h"
+#include "output/OutputTarget.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
@@ -55,3 +56,35 @@ FdResult OpenInputFile(const char* name, const ConversionProgress* progress = nu
 [[nodiscard]] ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name,
                                                   bool follow_link, const ConversionOptions& options = {},
                                                   std::string* kept_copy = nullptr);
+
+// ConvertIntoNamedFile in two steps, for many files flushed to the disk
+// together (FileSystemFlush) instead of one at a time: the conversion into
+// the copy, then, once a flush covered the copy, the copy taking the target's
+// place. The names that Commit makes or changes are left for the caller to
+// flush.
+class PendingConversion {
+ public:
+  // Converts into the copy; the target is not touched yet. Closes `input`.
+  PendingConversion(UniqueFd input, const char* output_name, const ConversionOptions& options = {});
+  // As ConvertIntoItself: `locked` stays locked, held by the target, until
+  // Commit has put the new content in place (or the conversion ends).
+  PendingConversion(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
+                    const ConversionOptions& options = {});
+  PendingConversion(const PendingConversion&) = delete;
+  PendingConversion& operator=(const PendingConversion&) = delete;
+
+  // Converted when the copy waits for Commit; any other status is final.
+  const ConversionOutcome& outcome() const { return outcome_; }
+  // The converted copy, for the flush.
+  int copy_fd() const { return output_.fd(); }
+
+  // The last step of ConvertIntoNamedFile, with its outcome. `copy_on_disk`:
+  // a flush covered copy_fd() and WrittenBackWithoutError found no error;
+  // else the copy is flushed here first.
+  [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk, std::string* kept_copy = nullptr);
+
+ private:
+  std::string output_name_;
+  OutputTarget output_;
+  ConversionOutcome outcome_;
+};

@@ -221,7 +221,7 @@ Status OutputTarget::Commit() {
 // planted to lead the file elsewhere.
 Status OutputTarget::CommitNewFile() {
   if (Status mode = ChangeMode(temporary_.fd(), new_file_mode_); !mode) return mode;
-  if (Status synced = SyncFile(temporary_.fd()); !synced) return synced;
+  if (Status synced = FlushCopy(); !synced) return synced;
   Status linked;
   {
     const DeferInterrupts whole_step;
@@ -232,7 +232,7 @@ Status OutputTarget::CommitNewFile() {
     return KeepCopy(Failure::Because(Reason::kReplaced));
   }
   if (!linked) return linked;
-  return SyncDirectory(name_.directory.get());
+  return FlushNames(name_.directory.get());
 }
 
 // The identity is read again now: a mode, an owner, an attribute or a link
@@ -250,7 +250,7 @@ Status OutputTarget::CommitReplacement() {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return CommitInPlace();
   }
-  if (Status synced = SyncFile(temporary_.fd()); !synced) return synced;
+  if (Status synced = FlushCopy(); !synced) return synced;
   return CommitByRename();
 }
 
@@ -285,7 +285,7 @@ Status OutputTarget::CommitByRename() {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return CommitInPlace(fresh);
   }
-  return SyncDirectory(directory);
+  return FlushNames(directory);
 }
 
 // While the target is written over, its old content goes and the new one is
@@ -307,7 +307,7 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return Failure::System(EEXIST);  // no fresh name to be had
   const int copy_directory = temporary_.directory_fd();
-  Status flushed = SyncFile(temporary_.fd());
+  Status flushed = FlushCopy();
   if (flushed) flushed = SyncDirectory(copy_directory);
   if (!flushed) {
     static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
@@ -346,6 +346,16 @@ Status OutputTarget::KeepCopy(Failure why, const std::string& named_copy) {
   return why;
 }
 
+Status OutputTarget::FlushCopy() const {
+  if (copy_on_disk_) return {};
+  return SyncFile(temporary_.fd());
+}
+
+Status OutputTarget::FlushNames(int directory_fd) const {
+  if (names_flushed_by_caller_) return {};
+  return SyncDirectory(directory_fd);
+}
+
 void OutputTarget::Abandon() {
   temporary_.Discard();
   target_fd_.Close();
@@ -354,4 +364,5 @@ void OutputTarget::Abandon() {
   bound_ = false;
   name_ = OutputName{};
   copy_directory_text_.clear();
+  copy_on_disk_ = false;
 }

@@ -72,6 +72,14 @@ class OutputTarget {
   // Closes the output and removes the temporary file, if any.
   void Abandon();
 
+  // For many outputs flushed together (FileSystemFlush): Commit does not
+  // flush the names it makes or changes; the caller flushes them after.
+  void LeaveNameFlushToCaller() { names_flushed_by_caller_ = true; }
+  // The caller has flushed the converted copy (fd()) and found it written
+  // back without error: Commit does not flush it again. Without this, Commit
+  // flushes it itself before the target changes.
+  void MarkCopyOnDisk() { copy_on_disk_ = true; }
+
   const std::string& kept_copy() const { return kept_copy_; }
 
  private:
@@ -93,6 +101,8 @@ class OutputTarget {
   Status CommitInPlace(const std::string& named_copy = {});
   Status KeepCopy(Failure why, const std::string& named_copy = {});
   std::string NamedCopy(const std::string& named_copy);
+  Status FlushCopy() const;
+  Status FlushNames(int directory_fd) const;
 
   Route route_ = Route::None;
   OutputName name_;
@@ -106,4 +116,6 @@ class OutputTarget {
   std::string copy_directory_text_;  // where the temporary file is, for messages
   mode_t new_file_mode_ = 0;
   std::string kept_copy_;
+  bool names_flushed_by_caller_ = false;
+  bool copy_on_disk_ = false;
 };

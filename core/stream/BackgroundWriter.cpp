@@ -63,8 +63,12 @@ BackgroundWriter::BackgroundWriter(int fd, std::size_t capacity, FileHint hint, 
   hint_ = CanHint(fd_, offset) ? hint : FileHint::kNone;
   StartFilling(empty_.front());
   empty_.pop_front();
-  writer_ = std::thread([this] { WriteQueued(); });
+  // Without a stop to watch for, output that fits one buffer is written by
+  // the caller in Finish: a small file costs no thread.
+  if (progress_ != nullptr) StartThread();
 }
+
+void BackgroundWriter::StartThread() { writer_ = std::thread([this] { WriteQueued(); }); }
 
 // A writer stopped in a write that does not return is abandoned, not
 // destroyed (see Abandon); should one be destroyed all the same, it waits. A
@@ -115,6 +119,7 @@ bool BackgroundWriter::WaitUnlessStopped(std::unique_lock<std::mutex>& lock, Don
 // one handed over still waits last in the queue, and is taken back to be
 // filled again.
 void BackgroundWriter::HandOver() {
+  if (!writer_.joinable()) StartThread();
   std::unique_lock lock(mutex_);
   Buffer* handed = filling_;
   full_.push_back(handed);
@@ -130,11 +135,7 @@ void BackgroundWriter::HandOver() {
 }
 
 Status BackgroundWriter::Finish() {
-  if (!writer_.joinable()) {
-    std::lock_guard lock(mutex_);
-    if (failed_) return write_failure_;
-    return {};
-  }
+  if (!writer_.joinable()) return WriteUnthreaded();
   {
     std::unique_lock lock(mutex_);
     if (StopRequested()) {
@@ -148,6 +149,24 @@ Status BackgroundWriter::Finish() {
   }
   writer_.join();
   std::lock_guard lock(mutex_);
+  if (failed_) return write_failure_;
+  return {};
+}
+
+// The whole output was one buffer, and no thread was started for it.
+Status BackgroundWriter::WriteUnthreaded() {
+  std::lock_guard lock(mutex_);
+  if (!finishing_) {
+    finishing_ = true;
+    if (filling_->used > 0 && !failed_) {
+      Status written = WriteOut(*filling_);
+      if (!written) {
+        failed_ = true;
+        write_failure_ = written.TakeFailure();
+      }
+    }
+    filling_->used = 0;
+  }
   if (failed_) return write_failure_;
   return {};
 }

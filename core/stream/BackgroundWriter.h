@@ -47,6 +47,9 @@ class BackgroundWriter final : public ByteSink {
   // free buffer (the block being filled is then dropped) and, in Finish, for
   // the writes. The writing thread then writes through a descriptor of its
   // own, so that it can be abandoned in a write that does not return.
+  // Without `progress` the thread starts with the second buffer: an output
+  // that fits one buffer (a small file) is written by Finish on the caller's
+  // thread, which would wait for the thread there anyway.
   BackgroundWriter(int fd, std::size_t capacity, FileHint hint = FileHint::kNone,
                    const ConversionProgress* progress = nullptr);
   ~BackgroundWriter() override;
@@ -81,6 +84,8 @@ class BackgroundWriter final : public ByteSink {
     char* Data() const { return bytes.get() + start; }
   };
 
+  void StartThread();
+  [[nodiscard]] Status WriteUnthreaded();
   void HandOver();  // queues the buffer being filled, takes an empty one; drops it on a stop
   // Waits until `done` holds; false when a stop ended the wait first.
   template <typename Done>

@@ -46,8 +46,10 @@ std::string DescribeReason(const Failure& failure) {
   return "";
 }
 
-std::string DescribeFailure(const Failure& failure) {
-  std::string line = std::string("cannot ") + VerbOf(failure.step) + " '" + failure.file + "'";
+std::string DescribeFailure(const Failure& failure) { return DescribeFailure(failure, "'" + failure.file + "'"); }
+
+std::string DescribeFailure(const Failure& failure, std::string_view shown_file) {
+  std::string line = std::string("cannot ") + VerbOf(failure.step) + " " + std::string(shown_file);
   const std::string reason = DescribeReason(failure);
   if (!reason.empty()) line += ": " + reason;
   return line;

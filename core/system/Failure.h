@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // What was being done to the file: the verb of "cannot open 'x'".
@@ -51,6 +52,8 @@ struct Failure {
 //   cannot open 'x.txt': No such file or directory
 //   cannot write 'x.txt': the file was replaced by another program
 std::string DescribeFailure(const Failure& failure);
+// The same with the file's name as the caller shows it (quoted, escaped).
+std::string DescribeFailure(const Failure& failure, std::string_view shown_file);
 // Only the reason's words: "No such file or directory".
 std::string DescribeReason(const Failure& failure);
 

@@ -14,8 +14,11 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A conversion has at most two named temporary files at once (its output's
-// and a spill file); a few more places cost nothing.
-constexpr int kPlaces = 8;
+// and a spill file), but vesprel-convert -i keeps the converted copies of up
+// to a few hundred files waiting for one flush of their file system, each a
+// named file where the file system has no unnamed ones. Places never used
+// cost no memory that is touched.
+constexpr int kPlaces = 1024;
 
 enum PlaceState : int { kFree, kFilling, kValid };
 

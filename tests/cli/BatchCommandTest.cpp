@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,7 +89,8 @@ TEST_F(BatchCommandTest, CheckListsWhatWouldChangeAndWritesNothing) {
   const ShellResult result = Run("--check " + AllNames());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "lf.txt\ncrlf blanks.txt\nlone-cr.txt\n-dash.txt\n");
-  EXPECT_EQ(result.err, "vesprel-convert: skipping 'binary.dat': binary file (--force checks it)\n");
+  EXPECT_EQ(result.err, "vesprel-convert: skipping 'binary.dat': binary file (--force checks it)\n"
+                        "4 files would be changed, 1 already in form, 1 skipped as binary\n");
   for (std::size_t i = 0; i < Table().size(); ++i) {
     EXPECT_EQ(ReadFile(dir / Table()[i].name), Table()[i].content) << Table()[i].name;
     EXPECT_TRUE(StampOf(dir / Table()[i].name) == before[i]) << Table()[i].name;
@@ -103,8 +105,8 @@ TEST_F(BatchCommandTest, CheckSaysTwoWhenAFileCannotBeReadEvenIfOthersWouldChang
   const ShellResult result = Run("--check lf.txt missing.txt in-form.txt");
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.out, "lf.txt\n");
-  EXPECT_EQ(result.err, "Can NOT Open Input File\n"
-                        "vesprel-convert: cannot open 'missing.txt': No such file or directory\n");
+  EXPECT_EQ(result.err, "vesprel-convert: cannot open 'missing.txt': No such file or directory\n"
+                        "1 file would be changed, 1 already in form, 1 failed\n");
 }
 
 TEST_F(BatchCommandTest, InPlaceConvertsEachFileAndLeavesTheOthersUntouched) {
@@ -119,7 +121,8 @@ TEST_F(BatchCommandTest, InPlaceConvertsEachFileAndLeavesTheOthersUntouched) {
     if (file.lines > 0) expected_out += std::string(file.name) + ": Total Lines Processed = " + std::to_string(file.lines) + "\n";
   }
   EXPECT_EQ(result.out, expected_out);
-  EXPECT_EQ(result.err, "vesprel-convert: skipping 'binary.dat': binary file (--force converts it)\n");
+  EXPECT_EQ(result.err, "vesprel-convert: skipping 'binary.dat': binary file (--force converts it)\n"
+                        "4 files converted, 1 already in form, 1 skipped as binary\n");
   EXPECT_TRUE(StampOf(dir / "in-form.txt") == in_form);
   EXPECT_TRUE(StampOf(dir / "binary.dat") == binary);
   EXPECT_EQ(dir.Entries().size(), Table().size()) << "a temporary file was left";
@@ -151,7 +154,7 @@ TEST_F(BatchCommandTest, TextInLargerUnitsIsCheckedAsTheCoreConvertsIt) {
       WriteFile(dir / "units.txt", text);
       ASSERT_EQ(Run("units.txt alone.txt").exit_code, 0);
       const std::string alone = ReadFile(dir / "alone.txt");
-      const ShellResult check = Run("--check units.txt");
+      const ShellResult check = Run("--check -q units.txt");
       EXPECT_EQ(check.err, "") << testing::PrintToString(text);
       EXPECT_EQ(check.out, alone != text ? "units.txt\n" : "") << testing::PrintToString(text);
       EXPECT_EQ(check.exit_code, alone != text ? 1 : 0);
@@ -189,11 +192,11 @@ TEST_F(BatchCommandTest, ReadsNulSeparatedNamesFromAFileOrStandardInput) {
   EXPECT_EQ(ReadFile(dir / "-dash.txt"), "d\r\n");
 
   const ShellResult no_list = Run("-i --files0-from=nowhere");
-  EXPECT_EQ(no_list.exit_code, 1);
-  EXPECT_EQ(no_list.err, "Can NOT Open Input File\nvesprel-convert: cannot open 'nowhere': No such file or directory\n");
+  EXPECT_EQ(no_list.exit_code, 2);
+  EXPECT_EQ(no_list.err, "vesprel-convert: cannot open 'nowhere': No such file or directory\n");
 }
 
-TEST_F(BatchCommandTest, GoesOnPastFailuresAndExitsWithTheHighestCode) {
+TEST_F(BatchCommandTest, GoesOnPastFailuresAndExitsWithTwo) {
   const ActingUser& user = kNobody;
   if (const std::string why = user.Unavailable(); !why.empty()) GTEST_SKIP() << why;
   const RunnableCommand command(kConvert);
@@ -211,45 +214,46 @@ TEST_F(BatchCommandTest, GoesOnPastFailuresAndExitsWithTheHighestCode) {
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "Can NOT Open Input File\nvesprel-convert: cannot open 'secret.txt': Permission denied\n"
-            "Can NOT Create Output File\nvesprel-convert: cannot create 'locked/theirs.txt': Permission denied\n"
-            "Can NOT Open Input File\nvesprel-convert: cannot open 'missing.txt': No such file or directory\n");
+            "vesprel-convert: cannot open 'secret.txt': Permission denied\n"
+            "vesprel-convert: cannot create 'locked/theirs.txt': Permission denied\n"
+            "vesprel-convert: cannot open 'missing.txt': No such file or directory\n");
   EXPECT_EQ(ReadFile(dir / "lf.txt"), "int a;\r\n  b();\r\n");
   EXPECT_EQ(ReadFile(dir / "lone-cr.txt"), "a\r\nb\r\n");
   EXPECT_EQ(ReadFile(dir / "locked/theirs.txt"), "t\n");
 
-  const ShellResult check = RunShell("cd " + dir.path() + " && " + run_as + " --check secret.txt in-form.txt");
+  const ShellResult check = RunShell("cd " + dir.path() + " && " + run_as + " --check -q secret.txt in-form.txt");
   EXPECT_EQ(check.exit_code, 2);
-  EXPECT_EQ(check.err, "Can NOT Open Input File\nvesprel-convert: cannot open 'secret.txt': Permission denied\n");
+  EXPECT_EQ(check.err, "vesprel-convert: cannot open 'secret.txt': Permission denied\n");
 }
 
 TEST_F(BatchCommandTest, SkipsAFifoWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   const ShellResult result = Run("-i fifo lf.txt");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.err, "vesprel-convert: skipping 'fifo': not a regular file\n");
+  EXPECT_EQ(result.err, "vesprel-convert: skipping 'fifo': not a regular file\n"
+                        "1 file converted, 1 skipped as not regular\n");
   EXPECT_EQ(ReadFile(dir / "lf.txt"), "int a;\r\n  b();\r\n");
-
-  const ShellResult directory = Run("-i .");
-  EXPECT_EQ(directory.exit_code, 1);
-  EXPECT_EQ(directory.err, "Can NOT Open Input File\nvesprel-convert: cannot open '.': Is a directory\n");
 }
 
-TEST_F(BatchCommandTest, RejectsWrongCallsWithUsageAndExit64) {
+// One line for what is wrong, one for where to read more.
+TEST_F(BatchCommandTest, RejectsWrongCallsInOneLineAndExit64) {
   for (const char* arguments : {"-i", "--check", "-i --check lf.txt", "-k lf.txt out.txt", "-q lf.txt out.txt",
                                 "-i -j 0 lf.txt", "-i -j lf.txt", "-i --files0-from=list lf.txt",
-                                "--check -k lf.txt", "-i -x lf.txt", "--in-place=1 lf.txt"}) {
+                                "--check -k lf.txt", "-i -x lf.txt", "--in-place=1 lf.txt", "-z lf.txt out.txt",
+                                "--exit-code lf.txt out.txt", "--check --exit-code lf.txt"}) {
     const ShellResult result = Run(arguments);
     EXPECT_EQ(result.exit_code, 64) << arguments;
-    EXPECT_NE(result.err.find("Usage: vesprel-convert"), std::string::npos) << arguments;
+    EXPECT_TRUE(result.err.starts_with("vesprel-convert: ")) << arguments << ": " << result.err;
+    EXPECT_TRUE(result.err.ends_with("\nTry 'vesprel-convert --help' for more information.\n")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
   }
 }
 
 TEST_F(BatchCommandTest, HelpDescribesTheBatchFormsAndTheEndOfOptions) {
   const ShellResult help = Run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* mention : {"--in-place", "--check", "--force", "--keep-date", "--quiet", "--jobs",
-                              "--files0-from", "  --  ", "Exit status"}) {
+  for (const char* mention : {"--in-place", "--check", "--force", "--keep-date", "--quiet", "--zero", "--exit-code",
+                              "--jobs", "--files0-from", "  --  ", "Exit status"}) {
     EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
   }
 }
@@ -300,12 +304,13 @@ TEST_F(BatchCommandTest, ManyFilesGiveTheSameBytesAsOneAtATime) {
 
 // On a terminal a run that lasts over a second shows its progress on
 // standard error and erases it at the end; elsewhere it shows nothing. The flush of the converted file
-// is held back for a second and a half (strace) to make the run that long.
+// is held back for a second and a half (strace) to make the run that long: the
+// one flush of the file system that the converted copies wait for.
 TEST_F(BatchCommandTest, ShowsAndErasesAProgressLineOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
   // The leak checker of a sanitizer build cannot work under strace.
   const std::string traced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
-                             "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=1500000:when=1 " + kConvert;
+                             "strace -f -qq -o /dev/null -e inject=syncfs:delay_enter=1500000:when=1 " + kConvert;
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " -i -q lf.txt 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 0) << result.out;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -74,11 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "vesprel-convert: cannot open 'missing.txt': No such file or directory"}),
     [](const testing::TestParamInfo<CommandFailure>& info) { return info.param.what; });
 
-TEST_F(ConvertCommandTest, RejectsAWrongCallWithUsageAndExit64) {
+// One line for what is wrong, one for where to read more.
+TEST_F(ConvertCommandTest, RejectsAWrongCallInOneLineAndExit64) {
   for (const char* arguments : {"", "in.txt", "a b c", "-x in.txt out.txt", "--bogus", "--help x"}) {
     const ShellResult result = Run(arguments);
     EXPECT_EQ(result.exit_code, 64) << arguments;
-    EXPECT_NE(result.err.find(kUsageLine), std::string::npos) << arguments;
+    EXPECT_TRUE(result.err.starts_with("vesprel-convert: ")) << arguments << ": " << result.err;
+    EXPECT_TRUE(result.err.ends_with("\nTry 'vesprel-convert --help' for more information.\n")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
     EXPECT_EQ(result.out, "") << arguments;
   }
 }

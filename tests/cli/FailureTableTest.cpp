@@ -1,6 +1,8 @@
 // Every failure vesprel-convert reports names the file and the system's
-// reason on one line, in both forms: INPUT OUTPUT and -i FILE. Each case sets
-// its files up, runs one form, and compares the status and the whole report.
+// reason on one line, in both forms: INPUT OUTPUT (after the window's report
+// text, with the status of that failure) and -i -q FILE (the line alone,
+// status 2). Each case sets its files up, runs one form, and compares the
+// status and the whole report.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,8 @@ const std::string kCreate = "Can NOT Create Output File\nvesprel-convert: cannot
 const std::string kRead = "Can NOT Read Input File\nvesprel-convert: cannot read ";
 const std::string kWrite = "Can NOT Write Output File\nvesprel-convert: cannot write ";
 const std::string kReplaced = "the file was replaced by another program\n";
+// The forms for many files tell a failure in one line, without the report text.
+const std::string kLine = "vesprel-convert: cannot ";
 
 TEST_P(FailureTableTest, ReportsTheStatusAndTheReason) {
   const FailureCase& c = GetParam();
@@ -119,28 +123,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"MissingInput", Plain, "missing.txt out.txt", 1,
                     kOpen + "'missing.txt': No such file or directory\n"},
-        FailureCase{"MissingInputInPlace", Plain, "-i missing.txt", 1,
-                    kOpen + "'missing.txt': No such file or directory\n"},
+        FailureCase{"MissingInputInPlace", Plain, "-i -q missing.txt", 2,
+                    kLine + "open 'missing.txt': No such file or directory\n"},
         FailureCase{"Directory", WithFolder, "small out.txt", 1, kOpen + "'small': Is a directory\n"},
-        FailureCase{"DirectoryInPlace", WithFolder, "-i small", 1, kOpen + "'small': Is a directory\n"},
+        FailureCase{"DirectoryInPlace", WithFolder, "-i -q small", 2,
+                    "vesprel-convert: 'small' is a directory: give files, e.g. git ls-files -z | vesprel-convert -i "
+                    "--files0-from=-\n"},
         FailureCase{"MissingOutputFolder", Plain, "in.txt none/out.txt", 2,
                     kCreate + "'none/out.txt': No such file or directory\n"},
-        FailureCase{"MissingFolderInPlace", Plain, "-i none/in.txt", 1,
-                    kOpen + "'none/in.txt': No such file or directory\n"},
+        FailureCase{"MissingFolderInPlace", Plain, "-i -q none/in.txt", 2,
+                    kLine + "open 'none/in.txt': No such file or directory\n"},
         FailureCase{"DeviceFull", Plain, "in.txt /dev/full", 4, kWrite + "'/dev/full': No space left on device\n"},
         FailureCase{"FullFileSystem", FullFileSystem, "in.txt small/out.txt", 4,
                     kWrite + "'small/out.txt': No space left on device\n"},
-        FailureCase{"FullFileSystemInPlace", FullFileSystem, "-i small/f.txt", 4,
-                    kWrite + "'small/f.txt': No space left on device\n"},
+        FailureCase{"FullFileSystemInPlace", FullFileSystem, "-i -q small/f.txt", 2,
+                    kLine + "write 'small/f.txt': No space left on device\n"},
         FailureCase{"ReadError", ReadError, "in.txt out.txt", 3, kRead + "'in.txt': Input/output error\n"},
-        FailureCase{"ReadErrorInPlace", ReadError, "-i in.txt", 3, kRead + "'in.txt': Input/output error\n"},
+        FailureCase{"ReadErrorInPlace", ReadError, "-i -q in.txt", 2, kLine + "read 'in.txt': Input/output error\n"},
         FailureCase{"PermissionDenied", AsNobody, "in.txt out.txt", 1, kOpen + "'in.txt': Permission denied\n"},
-        FailureCase{"PermissionDeniedInPlace", AsNobody, "-i in.txt", 1, kOpen + "'in.txt': Permission denied\n"},
+        FailureCase{"PermissionDeniedInPlace", AsNobody, "-i -q in.txt", 2, kLine + "open 'in.txt': Permission denied\n"},
         FailureCase{"OutputFolderNotWritable", AsNobody, "- out.txt </dev/null", 2,
                     kCreate + "'out.txt': Permission denied\n"},
         FailureCase{"OutputReplaced", SlowReads, "in.txt out.txt", 4, kWrite + "'out.txt': " + kReplaced,
                     "mv other.txt out.txt"},
-        FailureCase{"OutputReplacedInPlace", SlowReads, "-i in.txt", 4, kWrite + "'in.txt': " + kReplaced,
+        FailureCase{"OutputReplacedInPlace", SlowReads, "-i -q in.txt", 2, kLine + "write 'in.txt': " + kReplaced,
                     "mv other.txt in.txt"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
 

@@ -107,11 +107,11 @@ const HeldRace kRaces[] = {
      kSaveInPlace, false, "", "", 4, 0, std::string("cannot write 'f.txt': ") + kChanged, "new\r\n",
      {{"f.txt", "new \n"}}},
     {"HardLinksInTwoProcesses", "printf 'one  \\ntwo\\n' >f.txt && ln f.txt g.txt", "f.txt",
-     FanotifyGate::Step::kRead, "-i f.txt", "", false, "-i g.txt",
+     FanotifyGate::Step::kRead, "-i -q f.txt", "", false, "-i g.txt",
      "vesprel-convert: waiting for another program to release 'g.txt'", 0, 0, "", "",
      {{"f.txt", kConverted}, {"g.txt", kConverted}}},
     {"TwoBatchesOverOneTree", "mkdir x && for n in 1 2 3; do printf 'one  \\ntwo\\n' >x/$n.txt; done", "x/2.txt",
-     FanotifyGate::Step::kRead, "-i -j 1 x/1.txt x/2.txt x/3.txt", "", false, "-i -j 1 x/1.txt x/2.txt x/3.txt",
+     FanotifyGate::Step::kRead, "-i -q -j 1 x/1.txt x/2.txt x/3.txt", "", false, "-i -j 1 x/1.txt x/2.txt x/3.txt",
      "vesprel-convert: waiting for another program to release 'x/2.txt'", 0, 0, "", "",
      {{"x/1.txt", kConverted}, {"x/2.txt", kConverted}, {"x/3.txt", kConverted}}},
 };

@@ -80,10 +80,9 @@ std::string Waiting(const std::string& name) {
 
 const LockCase kCases[] = {
     {"InPlace", "-i --lock-timeout=1 f.txt", "f.txt", 2,
-     Waiting("f.txt") + "Can NOT Create Output File\nvesprel-convert: cannot create 'f.txt': " + kLockedReason +
-         "\n"},
+     Waiting("f.txt") + "vesprel-convert: cannot create 'f.txt': " + kLockedReason + "\n0 files converted, 1 failed\n"},
     {"InPlaceWithoutWaiting", "-i --lock-timeout=0 f.txt", "f.txt", 2,
-     std::string("Can NOT Create Output File\nvesprel-convert: cannot create 'f.txt': ") + kLockedReason + "\n"},
+     std::string("vesprel-convert: cannot create 'f.txt': ") + kLockedReason + "\n0 files converted, 1 failed\n"},
     {"TwoNamesSameFile", "--lock-timeout=1 f.txt ./f.txt", "f.txt", 2,
      Waiting("./f.txt") + "Can NOT Create Output File\nvesprel-convert: cannot create './f.txt': " +
          kLockedReason + "\n"},

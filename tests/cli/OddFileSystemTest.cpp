@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ByteAtATimeModel.h"
 #include "Mount.h"
@@ -102,17 +104,26 @@ TEST(NearlyFullFileSystemTest, LeavesATargetWrittenInPlaceAsItWas) {
   EXPECT_EQ(EntriesOf(mnt), before);
 }
 
-// FUSE (bindfs) has no unnamed files: the output's temporary file and the
-// spill file of a long blank run both have names, private from their
-// making, and an interrupt removes them both.
-TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
-  if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+// FUSE (bindfs), which has no unnamed files: `source` mounted on `mnt` in a
+// scratch folder for each test.
+class FuseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("bindfs")) GTEST_SKIP() << "bindfs is not installed (tools/install-deps installs it)";
+    std::filesystem::create_directory(source);
+    mount = std::make_unique<Mount>("bindfs " + source + " " + mnt, mnt);
+    if (!mount->Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  }
+
   ScratchDir dir;
   const std::string source = dir / "source";
   const std::string mnt = dir / "mnt";
-  std::filesystem::create_directory(source);
-  const Mount mount("bindfs " + source + " " + mnt, mnt);
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a FUSE file system here";
+  std::unique_ptr<Mount> mount;  // unmounted before the folder goes
+};
+
+// The output's temporary file and the spill file of a long blank run both
+// have names, private from their making, and an interrupt removes them both.
+TEST_F(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
   WriteFile(mnt + "/out.txt", "old\n");
   ::chmod((mnt + "/out.txt").c_str(), 0644);
 
@@ -148,6 +159,33 @@ TEST(FuseTest, NamedTemporaryFilesArePrivateAndAnInterruptRemovesThemAll) {
   ASSERT_EQ(::stat((mnt + "/new.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0666 & ~umask);
   EXPECT_EQ(EntriesOf(source), (Names{"new.txt", "out.txt"}));
+}
+
+// -i on many files there: the converted copies, each with a temporary name
+// while they wait for one flush, all find room to be registered for an
+// interrupt's clean-up, so each file is still replaced by its copy (a new
+// inode), none written over in place through a copy made elsewhere.
+TEST_F(FuseTest, ManyFilesInPlaceAreEachReplacedByItsCopy) {
+  std::string names;
+  std::vector<ino_t> before;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    WriteFile(mnt + "/" + name, "a \n");
+    struct stat info {};
+    ASSERT_EQ(::stat((mnt + "/" + name).c_str(), &info), 0);
+    before.push_back(info.st_ino);
+    names += " " + name;
+  }
+  const ShellResult result = RunShell("cd " + mnt + " && " + kConvert + " -i -q -j 4" + names);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = mnt + "/f" + std::to_string(i) + ".txt";
+    EXPECT_EQ(ReadFile(path), "a\r\n") << path;
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, before[static_cast<std::size_t>(i)]) << path << " was written over in place";
+  }
+  EXPECT_EQ(EntriesOf(source).size(), 40u) << "a temporary file was left";
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
 // One file of vesprel-convert -i or --check, from opening it to its verdict.
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "FileClaims.h"
 #include "engine/ConversionResult.h"
+#include "output/FileConversion.h"
 #include "system/FileLock.h"
 
 struct FileJobSettings {
@@ -21,6 +25,7 @@ struct FileJobSettings {
 struct FileVerdict {
   enum class Kind {
     kConverted,       // written through the safe replacement
+    kPending,         // -i: converted into a copy that waits for FinishFileJob
     kInForm,          // conversion would change nothing: not written
     kWouldChange,     // --check: conversion would change it
     kSkippedBinary,   // looks binary, and no --force
@@ -36,10 +41,21 @@ struct FileVerdict {
   std::string kept_copy;        // kFailed: the converted copy kept, if any
   std::string same_as;          // kSameFile: the name the file was first reached by
   std::uint64_t size = 0;       // the file's size in bytes, as opened
+  std::unique_ptr<PendingConversion> pending;  // kPending
+  struct stat info {};          // kPending: the file as opened, for -k
 };
 
 // Safe to run on many files at once from many threads, which share `claims`.
 // With -i the file is locked before its first byte is read and stays locked
 // until its new content is in place (see output/LockedInput.h); a wait for
-// the lock is told on standard error.
+// the lock is told on standard error. A file that -i converts ends as
+// kPending: its converted copy is complete, the file itself untouched and
+// still locked until FinishFileJob.
 [[nodiscard]] FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, FileClaims& claims);
+
+// The copy of a kPending verdict takes the file's place (see
+// PendingConversion::Commit; `copy_on_disk` as there), after the checks that
+// the name still leads to the locked file and that it did not change since
+// it was locked; the lock ends with it: kConverted or kFailed.
+[[nodiscard]] FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
+                                        const FileJobSettings& settings);

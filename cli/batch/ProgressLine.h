@@ -1,8 +1,9 @@
 #pragma once
 // The one-line progress of a long run of vesprel-convert -i or --check on a
 // terminal: files and bytes done and the rate, on standard error, redrawn in
-// place and erased at the end. Only where standard error is a terminal, and
-// only once the run has lasted a second: short runs and scripts see nothing.
+// place, below the names listed, and erased at the end. Only where standard
+// error is a terminal, and only once the run has lasted a second: short runs
+// and scripts see nothing.
 
 #include <chrono>
 #include <cstddef>
@@ -19,13 +20,19 @@ class ProgressLine {
   void Update(std::size_t files_done, std::uint64_t bytes_done);
   // Takes the line away, before other output or at the end.
   void Erase();
+  // Draws the line again at once below what was printed after Erase, if it
+  // was shown before.
+  void Redraw(std::size_t files_done, std::uint64_t bytes_done);
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  void Draw(std::size_t files_done, std::uint64_t bytes_done, Clock::time_point now);
 
   const bool enabled_;
   const std::size_t total_files_;
   const Clock::time_point start_;
   Clock::time_point last_drawn_{};
   bool shown_ = false;
+  bool erased_ = false;  // shown, then taken away for other output
 };

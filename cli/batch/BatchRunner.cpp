@@ -12,10 +12,15 @@
 #include <thread>
 
 #include "BatchReport.h"
+#include "CommitGroup.h"
 #include "ProgressLine.h"
 #include "VerdictBoard.h"
 
 namespace {
+
+// Copies that wait for one flush of their file systems: enough that the
+// flush costs little for each, few enough to keep their descriptors.
+constexpr std::size_t kMostWaitingCopies = 256;
 
 unsigned ProcessorsAvailable() {
   cpu_set_t set;
@@ -33,17 +38,31 @@ class Batch {
     BatchReport report(settings_);
     {
       ProgressLine progress(names_.size());
+      CommitGroup group(CommitGroup::CapacityForDescriptors(kMostWaitingCopies));
+      const auto tell = [&] {
+        for (auto& [index, verdict] : group.Commit(names_, settings_.job)) {
+          // The progress line moves below what is told.
+          const bool speaks = report.Speaks(verdict);
+          if (speaks) progress.Erase();
+          report.Tell(names_[index], verdict);
+          if (speaks) progress.Redraw(board_.FilesDone(), board_.BytesDone());
+        }
+        progress.Update(board_.FilesDone(), board_.BytesDone());
+      };
       for (std::size_t index = 0; index < names_.size(); ++index) {
         std::optional<FileVerdict> verdict;
-        while (!(verdict = NextVerdict(index))) progress.Update(board_.FilesDone(), board_.BytesDone());
-        if (report.Speaks(*verdict)) progress.Erase();
-        report.Tell(names_[index], *verdict);
-        progress.Update(board_.FilesDone(), board_.BytesDone());
+        while (!(verdict = NextVerdict(index))) {
+          // Copies that waited long enough take their places while the rest is converted.
+          if (group.Waiting()) tell();
+          progress.Update(board_.FilesDone(), board_.BytesDone());
+        }
+        group.Add(index, std::move(*verdict));
+        if (group.Due()) tell();
       }
+      tell();
     }
     for (std::thread& worker : workers_) worker.join();
-    // Lines lost on the way out (a full disk, a closed pipe) are a failure too.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return std::max(report.ExitStatus(), settings_.job.check ? 2 : 4);
+    report.Finish();
     return report.ExitStatus();
   }
 

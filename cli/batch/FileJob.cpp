@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "BatchInput.h"
 #include "FailureReport.h"
 #include "FormCheck.h"
-#include "SafeReplacement.h"
+#include "output/FileConversion.h"
 #include "output/LockedInput.h"
 
 namespace {
@@ -18,6 +20,8 @@ namespace {
 // How often a name is looked up again when another program gave it another
 // file between its open and its lock (a second run that replaced it).
 constexpr int kLookUps = 3;
+
+constexpr std::size_t kSmallestBlock = 4 << 10;
 
 FileVerdict Failed(ConversionStatus status, Failure failure, const std::string& name) {
   FileVerdict verdict;
@@ -71,28 +75,30 @@ Result<HeldFile> Hold(int fd, const LockPatience& patience) {
   return HeldFile{std::nullopt, locked.TakeFailure()};
 }
 
-// Converts the file behind `input` into itself, through the descriptor it
-// was read by: should the name lead elsewhere by the end, nothing is written.
+// Converts the file behind `input` into a copy that will take its place,
+// through the descriptor it was read by; the file stays locked, held by the
+// pending conversion, until FinishFileJob. Should the name lead elsewhere by
+// then, or the file have changed, nothing is written there.
 FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile& held,
                            const FileJobSettings& settings) {
   if (held.unwritable) return Failed(ConversionStatus::CannotCreateOutput, std::move(*held.unwritable), name);
   if (Status rewound = StatusOf(::lseek(input.fd.get(), 0, SEEK_SET)); !rewound) {
     return Failed(ConversionStatus::CannotReadInput, rewound.TakeFailure(), name);
   }
-  ReplacementOutcome replaced = ConvertFileIntoItself(std::move(input.fd), std::move(*held.locked), name,
-                                                      settings.follow_symlinks, OptionsFor(name, settings));
-  if (replaced.outcome.status != ConversionStatus::Converted) {
-    FileVerdict verdict = Failed(replaced.outcome.status, std::move(replaced.outcome.failure), name);
-    verdict.kept_copy = replaced.kept_copy;
-    return verdict;
+  // Buffers no larger than the file: small files are the common case.
+  const auto size = static_cast<std::size_t>(input.info.st_size);
+  const std::size_t rounded = (size / kSmallestBlock + 1) * kSmallestBlock;
+  ConversionOptions options = OptionsFor(name, settings);
+  options.block_size = std::min(rounded, options.block_size);
+  auto pending = std::make_unique<PendingConversion>(std::move(input.fd), std::move(*held.locked), name.c_str(),
+                                                     settings.follow_symlinks, options);
+  if (pending->outcome().status != ConversionStatus::Converted) {
+    return Failed(pending->outcome().status, pending->outcome().failure, name);
   }
-  if (settings.keep_date) {
-    if (Status restored = RestoreTimes(name, input.info); !restored) {
-      return Failed(ConversionStatus::CannotWriteOutput, restored.TakeFailure(), name);
-    }
-  }
-  FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, static_cast<std::uint64_t>(input.info.st_size));
-  verdict.line_count = replaced.outcome.line_count;
+  FileVerdict verdict = Verdict(FileVerdict::Kind::kPending, static_cast<std::uint64_t>(input.info.st_size));
+  verdict.line_count = pending->outcome().line_count;
+  verdict.pending = std::move(pending);
+  verdict.info = input.info;
   return verdict;
 }
 
@@ -146,4 +152,25 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
     return Judge(name, input, held, settings);
   }
   return Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kReplaced), name);
+}
+
+FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
+                          const FileJobSettings& settings) {
+  std::string kept_copy;
+  ConversionOutcome outcome = pending.pending->Commit(copy_on_disk, &kept_copy);
+  // The lock ends here, with the new content in place (or none written).
+  pending.pending.reset();
+  if (outcome.status != ConversionStatus::Converted) {
+    FileVerdict verdict = Failed(outcome.status, std::move(outcome.failure), name);
+    verdict.kept_copy = kept_copy;
+    return verdict;
+  }
+  if (settings.keep_date) {
+    if (Status restored = RestoreTimes(name, pending.info); !restored) {
+      return Failed(ConversionStatus::CannotWriteOutput, restored.TakeFailure(), name);
+    }
+  }
+  FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, pending.size);
+  verdict.line_count = outcome.line_count;
+  return verdict;
 }

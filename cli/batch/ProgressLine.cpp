@@ -19,6 +19,14 @@ void ProgressLine::Update(std::size_t files_done, std::uint64_t bytes_done) {
   if (!enabled_) return;
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart || now - last_drawn_ < kRedrawEvery) return;
+  Draw(files_done, bytes_done, now);
+}
+
+void ProgressLine::Redraw(std::size_t files_done, std::uint64_t bytes_done) {
+  if (erased_) Draw(files_done, bytes_done, Clock::now());
+}
+
+void ProgressLine::Draw(std::size_t files_done, std::uint64_t bytes_done, Clock::time_point now) {
   const double seconds = std::chrono::duration<double>(now - start_).count();
   // Standard output may share the terminal: its lines come first.
   std::fflush(stdout);
@@ -28,6 +36,7 @@ void ProgressLine::Update(std::size_t files_done, std::uint64_t bytes_done) {
   std::fflush(stderr);
   last_drawn_ = now;
   shown_ = true;
+  erased_ = false;
 }
 
 void ProgressLine::Erase() {
@@ -35,4 +44,5 @@ void ProgressLine::Erase() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
   shown_ = false;
+  erased_ = true;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The files of vesprel-convert -i whose converted copies take their places
+// together: a run of verdicts in the order the files were given, held until
+// their copies are flushed to the disk with one flush for each file system
+// (FileSystemFlush) instead of one for each file. Only then does each copy
+// take its file's place, so that a file is still replaced only by content
+// that is on the disk; the names are flushed once more after, before anything
+// is said about them.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FileJob.h"
+
+class CommitGroup {
+ public:
+  // At most `capacity` copies wait at once: each holds a few descriptors.
+  explicit CommitGroup(std::size_t capacity) : capacity_(capacity) {}
+
+  // The next verdict in order; kPending ones wait for Commit.
+  void Add(std::size_t index, FileVerdict verdict);
+  // Whether the verdicts held must be committed now: the group is full, or
+  // holds nothing that waits (so it can be told at once).
+  bool Due() const { return pending_ == 0 || pending_ >= capacity_; }
+  bool Waiting() const { return pending_ != 0; }
+
+  // Flushes, commits and flushes again: every verdict held, final, in order.
+  [[nodiscard]] std::vector<std::pair<std::size_t, FileVerdict>> Commit(const std::vector<std::string>& names,
+                                                                        const FileJobSettings& settings);
+
+  // How many copies may wait at once here: as many as the descriptors this
+  // process may open allow, up to `most`.
+  static std::size_t CapacityForDescriptors(std::size_t most);
+
+ private:
+  std::size_t capacity_;
+  std::size_t pending_ = 0;
+  std::vector<std::pair<std::size_t, FileVerdict>> held_;
+};
