@@ -1,7 +1,6 @@
 #pragma once
 // A sink that writes to a file descriptor on a second thread, so that the
-// kernel's copy into the page cache overlaps the conversion of the next block
-// (1 GiB of source text: from 1.9 to 1.15 times the time of `cat IN > OUT`).
+// kernel's copy into the page cache overlaps the conversion of the next block.
 //
 // Each buffer's bytes begin at the same offset within a page as their place
 // in the output file, so that the kernel copies them into the page cache
@@ -37,9 +36,8 @@
 class BackgroundWriter final : public ByteSink {
  public:
   // kBufferCount buffers of `capacity` bytes each: one being filled while
-  // the other waits for or is in write(2). Two took less processor and wall
-  // time than four: half the pages to fault in, and the kernel copies from a
-  // buffer written just before.
+  // the other waits for or is in write(2). Two rather than more: half the
+  // pages to fault in, and the kernel copies from a buffer written just before.
   static constexpr int kBufferCount = 2;
   // The help for a regular file not opened for appending (see above).
   enum class FileHint { kNone, kReserveBlocks, kStartWriteback };
