@@ -39,11 +39,14 @@ std::string Skipped(const std::string& name, const std::string& why) {
   return "vesprel-convert: skipping '" + name + "': " + why + "\n";
 }
 
+// Where two names of one file are converted on threads of their own, either
+// may reach the file first and be the one converted; the cases that show which
+// name the note gives run on one thread.
 const NamesCase kCases[] = {
     {"SameNameTwice", kOneFile, "-i s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
      Skipped("s.txt", "same file as 's.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"s.txt", kConverted}}},
-    {"ThreeNamesOfOneFile", kOneFile, "-i s.txt ./s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
+    {"ThreeNamesOfOneFile", kOneFile, "-i -j 1 s.txt ./s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
      Skipped("./s.txt", "same file as 's.txt'") + Skipped("s.txt", "same file as 's.txt'") +
          "1 file converted, 2 skipped as named before\n",
      {{"s.txt", kConverted}}},
@@ -51,7 +54,7 @@ const NamesCase kCases[] = {
      "f.txt: Total Lines Processed = 2\n",
      Skipped("g.txt", "same file as 'f.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"f.txt", kConverted}, {"g.txt", kConverted}}},
-    {"CheckNamesAFileOnce", kOneFile, "--check s.txt ./s.txt", "", 1, "s.txt\n",
+    {"CheckNamesAFileOnce", kOneFile, "--check -j 1 s.txt ./s.txt", "", 1, "s.txt\n",
      Skipped("./s.txt", "same file as 's.txt'") + "1 file would be changed, 1 skipped as named before\n",
      {{"s.txt", kOld}}},
     {"QuietSaysNothingOfRepeats", kOneFile, "-q -i s.txt ./s.txt", "", 0, "", "", {{"s.txt", kConverted}}},
@@ -65,7 +68,7 @@ const NamesCase kCases[] = {
     {"SymbolicLinkSkippedByCheck", kLinkAndTarget, "--check l.txt", "", 0, "",
      Skipped("l.txt", "symbolic link") + "0 files would be changed, 1 skipped as a symbolic link\n",
      {{"t.txt", kOld}, {"l.txt", LinkTo("t.txt")}}},
-    {"SymbolicLinkFollowedOnRequest", kLinkAndTarget, "-i --follow-symlinks l.txt t.txt", "", 0,
+    {"SymbolicLinkFollowedOnRequest", kLinkAndTarget, "-i -j 1 --follow-symlinks l.txt t.txt", "", 0,
      "l.txt: Total Lines Processed = 2\n",
      Skipped("t.txt", "same file as 'l.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"t.txt", kConverted}, {"l.txt", LinkTo("t.txt")}}},
