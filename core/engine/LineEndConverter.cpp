@@ -30,9 +30,9 @@ template <typename Bytes, int kAlwaysListed, bool kCountAfterUnkept>
     const ByteClasses classes = Bytes::Classify(begin + at);
     kept[piece] = classes.kept;
     kept_before[piece] = kept_end;
-    kept_end = classes.kept != 0 ? at + BitWidthOfNonZero(classes.kept) : kept_end;
+    kept_end = classes.kept != 0 ? at + Bytes::BitWidthOfNonZero(classes.kept) : kept_end;
     if (classes.ends != 0) {
-      listed.line_ends += ListBits<kAlwaysListed>(classes.ends, at, line_ends + listed.line_ends);
+      listed.line_ends += ListBits<Bytes, kAlwaysListed>(classes.ends, at, line_ends + listed.line_ends);
       if constexpr (kCountAfterUnkept) {
         listed.after_unkept += static_cast<std::uint32_t>(__builtin_popcountll(classes.ends & ~(classes.kept << 1)));
       }
@@ -141,7 +141,7 @@ template <typename Bytes>
       const std::uint32_t line_end = line_ends[i];
       const std::uint32_t piece = (line_end - stretch) / kMaskBytes;
       const std::uint64_t below = kept[piece] & ((std::uint64_t{1} << (line_end % kMaskBytes)) - 1);
-      const std::uint32_t trimmed = below != 0 ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + BitWidthOfNonZero(below)
+      const std::uint32_t trimmed = below != 0 ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + Bytes::BitWidthOfNonZero(below)
                                                : kept_before[piece];
       const std::uint32_t length = trimmed - line;  // >= 0: the line end before is kept
       Bytes::Copy64(line_out, begin + line);

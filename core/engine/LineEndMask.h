@@ -72,6 +72,9 @@ inline ByteClasses ClassifySse2(const char* bytes) {
   return {join(q0.ends, q1.ends, q2.ends, q3.ends), ~join(q0.dropped, q1.dropped, q2.dropped, q3.dropped)};
 }
 
+// With AVX2, blanks are looked up by their low four bits (one shuffle and one
+// compare, against the range test's four operations), and the CR of a CR LF
+// pair is dropped directly: 11 operations a half instead of 13.
 struct Avx2Masks {
   std::uint32_t ends, dropped;
 };
@@ -79,13 +82,19 @@ struct Avx2Masks {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
   const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1));
   const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i ends = _mm256_or_si256(
-      _mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
-  const __m256i from_tab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
-  const __m256i in_range = _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(4)), from_tab);
-  const __m256i white = _mm256_or_si256(in_range, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
+  const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
+  const __m256i lf_next = _mm256_cmpeq_epi8(next, lf);
+  const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(lf_next, cr));
+  // The one blank with each low four bits (space for 0, tab 9, vertical tab
+  // 11, form feed 12), 0x80 (never equal) for the others; bytes from 0x80 on
+  // look up 0, which they never equal.
+  const __m256i blank_by_low_bits =
+      _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128,
+                       ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128);
+  const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_by_low_bits, v), v);
+  const __m256i dropped = _mm256_or_si256(blank, _mm256_and_si256(cr, lf_next));
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(ends)),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(ends, white)))};
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(dropped))};
 }
 [[gnu::target("avx2")]] inline ByteClasses ClassifyAvx2(const char* bytes) {
   const Avx2Masks low = ClassifyAvx2Half(bytes);
@@ -96,26 +105,63 @@ struct Avx2Masks {
 
 #endif
 
+// Bit scans that never test for zero: std::countr_zero and std::bit_width
+// do, and without the processor's own instructions for them (tzcnt, lzcnt)
+// that test was a mispredicted branch on about every third line. Where the
+// processor has them (with AVX2) they are defined for zero as they are, which
+// saves the `|` that makes the plain builtins safe: a few instructions in
+// every piece and every line.
+struct PlainBitScans {
+  // The lowest set bit; 63 for none.
+  static std::uint32_t LowestBit(std::uint64_t bits) {
+    return static_cast<std::uint32_t>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
+  }
+  // One past the highest set bit; `bits` must not be 0.
+  static std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
+    return static_cast<std::uint32_t>(64 - __builtin_clzll(bits | 1));
+  }
+};
+
+#if defined(__x86_64__)
+// The instructions themselves, for code built for them (the AVX2 loops). As
+// asm: written as a test for zero and a builtin, the compiler turned the
+// test into a branch again where it knew more of the bits.
+struct ProcessorBitScans {
+  // The lowest set bit; 64 for none.
+  static std::uint32_t LowestBit(std::uint64_t bits) {
+    std::uint64_t place;
+    asm("tzcntq %1, %0" : "=r"(place) : "r"(bits) : "cc");
+    return static_cast<std::uint32_t>(place);
+  }
+  // One past the highest set bit; 0 for none.
+  static std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
+    std::uint64_t zeros;
+    asm("lzcntq %1, %0" : "=r"(zeros) : "r"(bits) : "cc");
+    return static_cast<std::uint32_t>(64 - zeros);
+  }
+};
+#endif
+
 // What the line loop needs from the processor, in one type per kind:
-// sorting 64 bytes, and copying 64 bytes (two 32-byte moves with AVX2, where
+// sorting 64 bytes, copying 64 bytes (two 32-byte moves with AVX2, where
 // the compiler's memcpy made four 16-byte ones; stores are what a short line
-// costs most).
+// costs most), and the bit scans.
 // Only the widest loop counts CR LF ends, to choose between itself and the
 // rewrite of whole pieces.
-struct PortableBytes {
+struct PortableBytes : PlainBitScans {
   static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifyPortable(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
 #if defined(__x86_64__)
-struct Sse2Bytes {
+struct Sse2Bytes : PlainBitScans {
   static constexpr bool kCountsCrLf = false;
   static ByteClasses Classify(const char* bytes) { return ClassifySse2(bytes); }
   static void Copy64(char* to, const char* from) { std::memcpy(to, from, kMaskBytes); }
 };
 
-struct Avx2Bytes {
+struct Avx2Bytes : ProcessorBitScans {
   static constexpr bool kCountsCrLf = true;
   [[gnu::target("avx2")]] static ByteClasses Classify(const char* bytes) { return ClassifyAvx2(bytes); }
   [[gnu::target("avx2")]] static void Copy64(char* to, const char* from) {
@@ -127,33 +173,21 @@ struct Avx2Bytes {
 };
 #endif
 
-// Bit scans that never test for zero: std::countr_zero and std::bit_width
-// do, and without the processor's own instructions for them (tzcnt, lzcnt)
-// that test was a mispredicted branch on about every third line.
-// The lowest set bit; 63 for none.
-inline std::uint32_t LowestBit(std::uint64_t bits) {
-  return static_cast<std::uint32_t>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
-}
-// One past the highest set bit; `bits` must not be 0.
-inline std::uint32_t BitWidthOfNonZero(std::uint64_t bits) {
-  return static_cast<std::uint32_t>(64 - __builtin_clzll(bits | 1));
-}
-
 // Writes `base` plus the place of each set bit of `bits`, lowest first, to
 // `to`, and returns how many there are. kAlways places are always written, so
 // that the usual piece takes no branch on its count; `to` needs room for 64.
 // The first loop is unrolled: left to itself the compiler kept it a loop.
-template <int kAlways>
+template <typename Scans, int kAlways>
 inline std::uint32_t ListBits(std::uint64_t bits, std::uint32_t base, std::uint32_t* to) {
   const auto count = static_cast<std::uint32_t>(__builtin_popcountll(bits));
 #pragma GCC unroll 8
   for (int i = 0; i < kAlways; ++i) {
-    to[i] = base + LowestBit(bits);
+    to[i] = base + Scans::LowestBit(bits);
     bits &= bits - 1;
   }
   if (count > kAlways) [[unlikely]] {
     for (std::uint32_t* next = to + kAlways; bits != 0; ++next) {
-      *next = base + LowestBit(bits);
+      *next = base + Scans::LowestBit(bits);
       bits &= bits - 1;
     }
   }
