@@ -26,8 +26,13 @@ bool BlankRunCarry::Append(const char* data, std::size_t size, std::uint64_t off
 bool BlankRunCarry::Spill(const char* data, std::size_t size) {
   // Private and unnamed where the file system allows; in $TMPDIR, so that a
   // full /tmp does not fail a conversion that a roomy $TMPDIR could carry.
-  if (!spill_ && !spill_.Create(TemporaryDirectory())) return false;
-  if (!PwriteAll(spill_.fd(), data, size, static_cast<off_t>(overflow_))) return false;
+  Status held = spill_ ? Status() : spill_.Create(TemporaryDirectory());
+  if (held) held = PwriteAll(spill_.fd(), data, size, static_cast<off_t>(overflow_));
+  if (!held) {
+    failure_ = Failure::Because(Reason::kBlanksNotHeld);
+    failure_.error = held.failure().error;
+    return false;
+  }
   overflow_ += size;
   return true;
 }
@@ -55,9 +60,16 @@ ConversionStatus BlankRunCarry::EmitOverflow(ByteSink& out) {
     if (out.Failed()) return ConversionStatus::CannotWriteOutput;
     const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(overflow_ - done, out.Capacity()));
     char* const room = out.Reserve(piece);
-    const Result<std::size_t> got = PreadSome(from, room, piece, static_cast<off_t>(start + done));
+    Result<std::size_t> got = PreadSome(from, room, piece, static_cast<off_t>(start + done));
+    if (!got) {
+      failure_ = got.TakeFailure();
+      return ConversionStatus::CannotReadInput;
+    }
     // End of file too early, or bytes that are no longer blanks: the input changed.
-    if (!got || got.value() == 0 || !AllBlanks(room, room + got.value())) return ConversionStatus::CannotReadInput;
+    if (got.value() == 0 || !AllBlanks(room, room + got.value())) {
+      failure_ = Failure::Because(Reason::kChanged);
+      return ConversionStatus::CannotReadInput;
+    }
     out.Commit(got.value());
     done += got.value();
   }

@@ -9,14 +9,18 @@
 // - from a pipe, which cannot be read twice, the rest goes into an unnamed
 //   temporary file (mode 0600, in $TMPDIR or /tmp), removed when closed.
 // A run read again is checked to be blanks still: a file changed under the
-// conversion is a failed read, never other bytes in the output.
+// conversion is a failed read, never other bytes in the output. Why a run was
+// lost (the spill file's or the read's system error, or the changed file) is
+// kept for the caller to tell.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/ByteSink.h"
 #include "engine/ConversionResult.h"
+#include "system/Failure.h"
 #include "system/FdIo.h"
 #include "system/TemporaryFile.h"
 
@@ -36,6 +40,8 @@ class BlankRunCarry {
   // The run is inside a line: output it, then forget it. CannotReadInput when
   // its bytes could not be had again, CannotWriteOutput when the sink failed.
   [[nodiscard]] ConversionStatus EmitTo(ByteSink& out);
+  // Why the last Append or EmitTo lost the run (CannotReadInput).
+  Failure TakeFailure() { return std::move(failure_); }
 
  private:
   [[nodiscard]] bool Spill(const char* data, std::size_t size);
@@ -49,4 +55,5 @@ class BlankRunCarry {
   std::uint64_t overflow_at_ = 0;  // where the overflow starts: in the input, or 0 in the spill file
   std::uint64_t overflow_ = 0;     // bytes beyond the memory
   TemporaryFile spill_;
+  Failure failure_;
 };

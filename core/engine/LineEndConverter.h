@@ -59,6 +59,8 @@ class LineEndConverter {
   [[nodiscard]] ConversionStatus ConvertBlock(std::size_t size, ByteSink& out);
   // The input has ended: closes an unfinished last line.
   [[nodiscard]] ConversionStatus Finish(ByteSink& out);
+  // Why a carried blank run was lost, after CannotReadInput.
+  Failure TakeFailure() { return carry_.TakeFailure(); }
 
   std::int64_t LineCount() const { return line_count_; }
 

@@ -46,6 +46,8 @@ class UnitLineEndConverter {
   // The input has ended: closes an unfinished last line, then writes the
   // bytes of an unfinished last unit.
   [[nodiscard]] ConversionStatus Finish(ByteSink& out);
+  // Why a carried blank run was lost, after CannotReadInput.
+  Failure TakeFailure() { return carry_.TakeFailure(); }
 
   std::int64_t LineCount() const { return line_count_; }
 

@@ -58,7 +58,10 @@ ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& con
     }
     if (size == 0) break;
     status = converter.ConvertBlock(size, writer);
-    if (status != ConversionStatus::Converted) break;
+    if (status != ConversionStatus::Converted) {
+      if (status == ConversionStatus::CannotReadInput) failure = converter.TakeFailure();
+      break;
+    }
   }
   if (status == ConversionStatus::Converted) status = converter.Finish(writer);
   Status written = writer.Finish();

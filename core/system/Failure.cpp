@@ -42,6 +42,11 @@ std::string DescribeReason(const Failure& failure) {
       return std::strerror(ENOMEM);
     case Reason::kUnrestorable:
       return "its capability or set-ID bit could not be put back";
+    case Reason::kBlanksNotHeld: {
+      std::string words = "a long run of blanks in it could not be held in a temporary file ($TMPDIR or /tmp)";
+      if (failure.error != 0) words += std::string(": ") + std::strerror(failure.error);
+      return words;
+    }
   }
   return "";
 }

@@ -26,12 +26,13 @@ enum class Reason {
   kStopped,       // the user stopped it: no failure to report
   kNoMemory,      // no memory or thread for the work
   kUnrestorable,  // writing would take away a capability or set-ID bit this user cannot put back
+  kBlanksNotHeld,  // a long blank run of a pipe's text found no temporary file; `error` tells why
 };
 
 struct Failure {
   Step step = Step::kWrite;
   Reason reason = Reason::kSystem;
-  int error = 0;     // the system's error number (Reason::kSystem), else 0
+  int error = 0;     // the system's error number (Reason::kSystem, and behind kBlanksNotHeld), else 0
   std::string file;  // the file it is about, as the user named it; "" until known
 
   // The failure a call just reported in errno.

@@ -95,6 +95,13 @@ Setting SlowReads(ScratchDir& dir) {
   return {strace + "-P " + dir / "in.txt" + " -e trace=read -e inject=read:delay_enter=500000 ", ""};
 }
 
+// A pipe's text with a blank run longer than the memory held for one, and
+// no folder for the temporary file that holds the rest.
+Setting LongBlanksWithoutTemporaryFolder(ScratchDir& dir) {
+  WriteFile(dir / "in.txt", "a" + std::string(3 << 20, ' ') + "b\n");
+  return {"cat in.txt | TMPDIR=" + dir / "none" + " ", ""};
+}
+
 const std::string kOpen = "Can NOT Open Input File\nvesprel-convert: cannot open ";
 const std::string kCreate = "Can NOT Create Output File\nvesprel-convert: cannot create ";
 const std::string kRead = "Can NOT Read Input File\nvesprel-convert: cannot read ";
@@ -139,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FullFileSystemInPlace", FullFileSystem, "-i -q small/f.txt", 2,
                     kLine + "write 'small/f.txt': No space left on device\n"},
         FailureCase{"ReadError", ReadError, "in.txt out.txt", 3, kRead + "'in.txt': Input/output error\n"},
+        FailureCase{"BlanksNotHeld", LongBlanksWithoutTemporaryFolder, "- out.txt", 3,
+                    kRead + "'standard input': a long run of blanks in it could not be held in a temporary file "
+                            "($TMPDIR or /tmp): No such file or directory\n"},
         FailureCase{"ReadErrorInPlace", ReadError, "-i -q in.txt", 2, kLine + "read 'in.txt': Input/output error\n"},
         FailureCase{"PermissionDenied", AsNobody, "in.txt out.txt", 1, kOpen + "'in.txt': Permission denied\n"},
         FailureCase{"PermissionDeniedInPlace", AsNobody, "-i -q in.txt", 2, kLine + "open 'in.txt': Permission denied\n"},

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <iomanip>
 #include <ostream>
 #include <random>
@@ -119,22 +121,39 @@ TEST(LineEndConverter, KeepsOrDropsABlankRunLongerThanItsMemory) {
   }
 }
 
-// The file changed under the conversion: a blank run read again from it that
-// is no longer blanks is not output as it is now.
-TEST(LineEndConverter, ABlankRunThatIsNoLongerBlanksWhenReadAgainIsAReadError) {
-  ScratchDir dir;
+// The file changed under the conversion (other bytes, or cut short), or could
+// not be read again: a blank run read again is not output as it is now, and
+// the converter tells why it failed.
+TEST(LineEndConverter, ABlankRunThatCannotBeReadAgainAsItWasIsAReadErrorWithItsReason) {
   const std::string original = "a" + std::string(300, ' ') + "b\n";
-  std::string changed = original;
-  changed[200] = 'X';
-  WriteFile(dir / "in", changed);
-  const UniqueFd in(::open((dir / "in").c_str(), O_RDONLY));
-  ASSERT_GE(in.get(), 0);
-  LineEndConverter converter(64, 10);
-  converter.RereadFrom(in.get(), 0);
-  StringSink sink;
-  const ConversionStatus status = FeedBlocks(converter, original, 64, sink);
-  EXPECT_EQ(status, ConversionStatus::CannotReadInput);
-  EXPECT_EQ(sink.Bytes().find('X'), std::string::npos);
+  std::string other_bytes = original;
+  other_bytes[200] = 'X';
+  struct Case {
+    const char* what;
+    std::string now;  // the file's content while it is converted
+    int open_flags;
+    Reason reason;
+    int error;
+  };
+  const Case cases[] = {
+      {"other bytes", other_bytes, O_RDONLY, Reason::kChanged, 0},
+      {"cut short", original.substr(0, 150), O_RDONLY, Reason::kChanged, 0},
+      {"not readable", original, O_WRONLY, Reason::kSystem, EBADF},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteFile(dir / "in", c.now);
+    const UniqueFd in(::open((dir / "in").c_str(), c.open_flags));
+    ASSERT_GE(in.get(), 0);
+    LineEndConverter converter(64, 10);
+    converter.RereadFrom(in.get(), 0);
+    StringSink sink;
+    EXPECT_EQ(FeedBlocks(converter, original, 64, sink), ConversionStatus::CannotReadInput) << c.what;
+    EXPECT_EQ(sink.Bytes().find('X'), std::string::npos) << c.what;
+    const Failure failure = converter.TakeFailure();
+    EXPECT_EQ(failure.reason, c.reason) << c.what;
+    EXPECT_EQ(failure.error, c.error) << c.what;
+  }
 }
 
 // The loop looks at the byte after each 64-byte piece for the LF of a CR LF,
