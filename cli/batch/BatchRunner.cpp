@@ -31,7 +31,7 @@ unsigned ProcessorsAvailable() {
 class Batch {
  public:
   Batch(const std::vector<std::string>& names, const BatchSettings& settings)
-      : names_(names), settings_(settings), board_(names.size()) {}
+      : names_(names), settings_(settings), board_(names.size()), claims_(names.size()) {}
 
   int Run() {
     StartWorkers();
@@ -79,22 +79,26 @@ class Batch {
     }
   }
 
+  // The names are taken in increasing order, so that a name waiting for its
+  // turn to claim its file waits only for names already on a thread (or done).
   void Work() {
     for (;;) {
       const std::size_t index = next_.fetch_add(1);
       if (index >= names_.size()) return;
-      board_.Post(index, RunFileJobOrFail(names_[index]));
+      board_.Post(index, RunFileJobOrFail(index));
     }
   }
 
-  // A file that finds no memory for its conversion fails alone.
-  FileVerdict RunFileJobOrFail(const std::string& name) {
+  // A file that finds no memory for its conversion fails alone; its turn to
+  // claim passes all the same.
+  FileVerdict RunFileJobOrFail(std::size_t index) {
     try {
-      return RunFileJob(name, settings_.job, claims_);
+      ClaimTurn turn(claims_, index);
+      return RunFileJob(names_[index], settings_.job, turn);
     } catch (const std::bad_alloc&) {
       FileVerdict verdict;
       verdict.status = settings_.job.check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotWriteOutput;
-      verdict.failure = Failure::Because(Reason::kNoMemory).At(StepOf(verdict.status), name);
+      verdict.failure = Failure::Because(Reason::kNoMemory).At(StepOf(verdict.status), names_[index]);
       return verdict;
     }
   }

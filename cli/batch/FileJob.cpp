@@ -118,7 +118,7 @@ FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, co
 
 }  // namespace
 
-FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, FileClaims& claims) {
+FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
   for (int look = 0; look < kLookUps; ++look) {
     BatchInput input = OpenBatchInput(name, settings.follow_symlinks);
     switch (input.kind) {
@@ -131,7 +131,7 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
       case BatchInput::Kind::kRegular:
         break;
     }
-    if (std::optional<std::string> first = claims.Claim(input.info, name)) {
+    if (std::optional<std::string> first = turn.Claim(input.info, name)) {
       FileVerdict verdict = Verdict(FileVerdict::Kind::kSameFile);
       verdict.same_as = std::move(*first);
       return verdict;
@@ -142,7 +142,8 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
       if (!hold) return Failed(ConversionStatus::CannotCreateOutput, hold.TakeFailure(), name);
       held = std::move(*hold);
       // Another program may have given the name a new file while this one
-      // waited (a second run over the same tree): that one is converted.
+      // waited (a second run over the same tree): that one is converted,
+      // claimed out of turn (the turn is not held across the lock's wait).
       if (!NameLeadsTo(name, input.info, settings.follow_symlinks)) continue;
       // As it is now, after whatever the program held it for did to it.
       if (Status looked = StatusOf(::fstat(input.fd.get(), &input.info)); !looked) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "FileClaims.h"
+#include "ClaimTurn.h"
 #include "engine/ConversionResult.h"
 #include "output/FileConversion.h"
 #include "system/FileLock.h"
@@ -45,13 +45,14 @@ struct FileVerdict {
   struct stat info {};          // kPending: the file as opened, for -k
 };
 
-// Safe to run on many files at once from many threads, which share `claims`.
+// Safe to run on many files at once from many threads, whose turns share one
+// FileClaims: the file is claimed in `turn`, right after it is opened.
 // With -i the file is locked before its first byte is read and stays locked
 // until its new content is in place (see output/LockedInput.h); a wait for
 // the lock is told on standard error. A file that -i converts ends as
 // kPending: its converted copy is complete, the file itself untouched and
 // still locked until FinishFileJob.
-[[nodiscard]] FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, FileClaims& claims);
+[[nodiscard]] FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn);
 
 // The copy of a kPending verdict takes the file's place (see
 // PendingConversion::Commit; `copy_on_disk` as there), after the checks that

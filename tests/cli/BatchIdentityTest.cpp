@@ -5,9 +5,12 @@
 // The two-name form writes through a link the user named.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "RunShell.h"
 #include "ScratchFiles.h"
@@ -39,22 +42,19 @@ std::string Skipped(const std::string& name, const std::string& why) {
   return "vesprel-convert: skipping '" + name + "': " + why + "\n";
 }
 
-// Where two names of one file are converted on threads of their own, either
-// may reach the file first and be the one converted; the cases that show which
-// name the note gives run on one thread.
 const NamesCase kCases[] = {
     {"SameNameTwice", kOneFile, "-i s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
      Skipped("s.txt", "same file as 's.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"s.txt", kConverted}}},
-    {"ThreeNamesOfOneFile", kOneFile, "-i -j 1 s.txt ./s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
+    {"ThreeNamesOfOneFile", kOneFile, "-i s.txt ./s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
      Skipped("./s.txt", "same file as 's.txt'") + Skipped("s.txt", "same file as 's.txt'") +
          "1 file converted, 2 skipped as named before\n",
      {{"s.txt", kConverted}}},
-    {"HardLinksInOneBatch", "printf 'a \\nb\\n' >f.txt && ln f.txt g.txt", "-i -j 1 f.txt g.txt", "", 0,
+    {"HardLinksInOneBatch", "printf 'a \\nb\\n' >f.txt && ln f.txt g.txt", "-i f.txt g.txt", "", 0,
      "f.txt: Total Lines Processed = 2\n",
      Skipped("g.txt", "same file as 'f.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"f.txt", kConverted}, {"g.txt", kConverted}}},
-    {"CheckNamesAFileOnce", kOneFile, "--check -j 1 s.txt ./s.txt", "", 1, "s.txt\n",
+    {"CheckNamesAFileOnce", kOneFile, "--check s.txt ./s.txt", "", 1, "s.txt\n",
      Skipped("./s.txt", "same file as 's.txt'") + "1 file would be changed, 1 skipped as named before\n",
      {{"s.txt", kOld}}},
     {"QuietSaysNothingOfRepeats", kOneFile, "-q -i s.txt ./s.txt", "", 0, "", "", {{"s.txt", kConverted}}},
@@ -68,7 +68,7 @@ const NamesCase kCases[] = {
     {"SymbolicLinkSkippedByCheck", kLinkAndTarget, "--check l.txt", "", 0, "",
      Skipped("l.txt", "symbolic link") + "0 files would be changed, 1 skipped as a symbolic link\n",
      {{"t.txt", kOld}, {"l.txt", LinkTo("t.txt")}}},
-    {"SymbolicLinkFollowedOnRequest", kLinkAndTarget, "-i -j 1 --follow-symlinks l.txt t.txt", "", 0,
+    {"SymbolicLinkFollowedOnRequest", kLinkAndTarget, "-i --follow-symlinks l.txt t.txt", "", 0,
      "l.txt: Total Lines Processed = 2\n",
      Skipped("t.txt", "same file as 'l.txt'") + "1 file converted, 1 skipped as named before\n",
      {{"t.txt", kConverted}, {"l.txt", LinkTo("t.txt")}}},
@@ -104,30 +104,93 @@ TEST_P(BatchIdentityTest, EachFileOnceAndLinksOnlyWhenAsked) {
 INSTANTIATE_TEST_SUITE_P(Names, BatchIdentityTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<NamesCase>& info) { return info.param.what; });
 
-// Many links of one file on many threads: whichever thread comes first
-// converts it, the others are told it is done.
-TEST(BatchIdentityThreadsTest, ManyLinksOfOneFileAreConvertedOnce) {
-  ScratchDir dir;
-  std::string names;
-  WriteFile(dir / "0.txt", kOld);
-  for (int link = 1; link < 8; ++link) {
-    const std::string name = std::to_string(link) + ".txt";
-    ASSERT_EQ(::link((dir / "0.txt").c_str(), (dir / name).c_str()), 0);
-    names += " " + name;
+// One name of a batch: of the file numbered `file`, or a symbolic link.
+struct BatchName {
+  std::string name;
+  int file = -1;  // -1: a symbolic link, skipped
+};
+
+// 40 files of four names each (the file, "./" before it, a hard link and "./"
+// before that, in an order turned by one for each file), and among each
+// four a file of one name and a symbolic link to the first: 240 names. Each
+// file's names stand close together, so that threads reach them at once.
+std::vector<BatchName> ManyNamesOfFewFiles(const ScratchDir& dir) {
+  std::vector<BatchName> names;
+  for (int file = 0; file < 40; ++file) {
+    const std::string number = std::to_string(file);
+    const std::string own = "s" + number + ".txt";
+    const std::string link = "h" + number + ".txt";
+    WriteFile(dir / own, kOld);
+    WriteFile(dir / ("o" + number + ".txt"), kOld);
+    EXPECT_EQ(::link((dir / own).c_str(), (dir / link).c_str()), 0) << link;
+    EXPECT_EQ(::symlink(own.c_str(), (dir / ("l" + number + ".txt")).c_str()), 0) << own;
+    const std::string spellings[] = {own, "./" + own, link, "./" + link};
+    for (int at = 0; at < 4; ++at) {
+      if (at == 2) names.push_back({"o" + number + ".txt", 40 + file});
+      if (at == 3) names.push_back({"l" + number + ".txt"});
+      names.push_back({spellings[(at + file) % 4], file});
+    }
   }
-  const ShellResult result = RunShell("cd " + dir.path() + " && " + kConvert + " -i -j 4 0.txt" + names);
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  std::size_t converted = 0;
-  for (std::size_t at = 0; (at = result.out.find("Total Lines Processed = 2\n", at)) != std::string::npos; ++at) {
-    ++converted;
-  }
-  EXPECT_EQ(converted, 1u) << result.out;
-  std::size_t repeats = 0;
-  for (std::size_t at = 0; (at = result.err.find("': same file as '", at)) != std::string::npos; ++at) ++repeats;
-  EXPECT_EQ(repeats, 7u) << result.err;
-  const TreeMap tree = TreeContent(dir.path());
-  EXPECT_EQ(tree.size(), 8u);
-  for (const auto& [name, bytes] : tree) EXPECT_EQ(bytes, kConverted) << name;
+  return names;
 }
+
+struct OrderCase {
+  const char* what;
+  std::string options;
+  int exit_code;
+  std::string listed_after_name;  // standard output for each file, after its name
+  std::string summary_words;      // after the count of files changed
+  std::string content;            // of every file afterwards
+};
+
+void PrintTo(const OrderCase& order, std::ostream* os) { *os << order.what; }
+
+const OrderCase kOrderCases[] = {
+    {"Convert", "-i -j 8", 0, ": Total Lines Processed = 2", " files converted", kConverted},
+    {"Check", "--check -j 8", 1, "", " files would be changed", kOld},
+};
+
+class BatchIdentityOrderTest : public testing::TestWithParam<OrderCase> {};
+
+// On eight threads, run after run: each file is converted or checked for the
+// earliest of its names, and every later name is told that earliest one.
+TEST_P(BatchIdentityOrderTest, EarliestNameOfEachFileIsTheOneDone) {
+  const OrderCase& order = GetParam();
+  for (int run = 0; run < 5 && !HasFailure(); ++run) {
+    ScratchDir dir;
+    const std::vector<BatchName> names = ManyNamesOfFewFiles(dir);
+    std::map<int, std::string> earliest;
+    std::size_t links = 0;
+    std::string arguments;
+    std::string out;
+    std::string err;
+    for (const auto& [name, file] : names) {
+      arguments += " " + name;
+      if (file < 0) {
+        ++links;
+        err += Skipped(name, "symbolic link");
+      } else if (const auto [first, is_first] = earliest.try_emplace(file, name); is_first) {
+        out += name + order.listed_after_name + "\n";
+      } else {
+        err += Skipped(name, "same file as '" + first->second + "'");
+      }
+    }
+    err += std::to_string(earliest.size()) + order.summary_words + ", " + std::to_string(links) +
+           " skipped as symbolic links, " + std::to_string(names.size() - links - earliest.size()) +
+           " skipped as named before\n";
+    const ShellResult result = RunShell("cd " + dir.path() + " && " + kConvert + " " + order.options + arguments);
+    EXPECT_EQ(result.exit_code, order.exit_code) << result.err;
+    EXPECT_EQ(result.out, out) << "run " << run;
+    EXPECT_EQ(result.err, err) << "run " << run;
+    for (const auto& [path, bytes] : TreeContent(dir.path())) {
+      if (!bytes.starts_with(LinkTo(""))) {
+        EXPECT_EQ(bytes, order.content) << path;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BatchIdentityOrderTest, testing::ValuesIn(kOrderCases),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return info.param.what; });
 
 }  // namespace
