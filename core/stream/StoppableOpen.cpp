@@ -40,14 +40,19 @@ FdResult OpenForReadingStoppably(const char* path, int flags, const ConversionPr
   return fd;
 }
 
-FdResult HoldFifoReader(const char* path, const ConversionProgress* progress) {
+FdResult HoldFifoReader(const char* path, ConversionProgress* progress) {
   struct stat info {};
   if (progress == nullptr || ::stat(path, &info) != 0 || !S_ISFIFO(info.st_mode)) return UniqueFd();
+  struct WaitNote {
+    ConversionProgress& progress;
+    ~WaitNote() { progress.NoteWaitingForReader(false); }
+  } note{*progress};
   for (;;) {
     FdResult fd = FdOf(::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd) return fd;
     if (fd.error() != ENXIO) return UniqueFd();  // not for want of a reader: the real open tells
     if (progress->StopRequested()) return Failure::Because(Reason::kStopped);
+    progress->NoteWaitingForReader(true);
     const timespec pause{0, kReaderLookNanoseconds};
     ::nanosleep(&pause, nullptr);
   }

@@ -18,5 +18,5 @@ FdResult OpenForReadingStoppably(const char* path, int flags, const ConversionPr
 // empty descriptor when there is nothing to hold (no FIFO, no progress to
 // stop the wait, or a failure that the real open will report); a failure
 // with Reason::kStopped when the user stopped the wait; else a descriptor
-// for the caller to close.
-FdResult HoldFifoReader(const char* path, const ConversionProgress* progress);
+// for the caller to close. While it waits, `progress` says so.
+FdResult HoldFifoReader(const char* path, ConversionProgress* progress);

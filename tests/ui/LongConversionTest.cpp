@@ -113,13 +113,16 @@ TEST_F(LongConversionTest, EscOnTheProgressBoxAbandonsTheConversionWithoutARepor
 }
 
 // Waits the kernel makes: opening an input FIFO that has no writer, an output
-// FIFO that has no reader, and writing into a FIFO whose reader never reads.
+// FIFO that has no reader (also after an input FIFO's writer has written),
+// and writing into a FIFO whose reader never reads.
 // The box names the input and says what it waits for; meanwhile the main
 // window's controls are reported disabled. Esc on the box ends each; the
 // window takes input again, and the directory is as it was.
 TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
   const QString fifo = PathOf("fifo");
   ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  const QString written = PathOf("written");  // a FIFO whose writer has written
+  ASSERT_EQ(::mkfifo(written.toUtf8().constData(), 0600), 0);
   Write("in", QByteArray(3 << 20, 'x') + "\n");  // more than the pipe and one block hold
   Write("out", "old output");
   struct Case {
@@ -132,7 +135,13 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
       {"input FIFO, no writer", fifo, PathOf("out"), false, "Waiting for a program to write to " + fifo},
       {"output FIFO, no reader", PathOf("in"), fifo, false, "Waiting for a program to read from " + fifo},
       {"output FIFO, a reader that never reads", PathOf("in"), fifo, true, "Waiting for a program to read from " + fifo},
+      {"two FIFOs, the input's writer has written, no reader", written, fifo, false,
+       "Waiting for a program to read from " + fifo},
   };
+  // Open for reading and writing, it neither waits nor ends: its bytes wait for the conversion.
+  const int writer = ::open(written.toUtf8().constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "text\n", 5), 5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int idleReader = c.readerThatNeverReads ? ::open(fifo.toUtf8().constData(), O_RDONLY | O_NONBLOCK) : -1;
@@ -170,8 +179,9 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
     EXPECT_TRUE(reports.empty()) << "no report after a stop";
     EXPECT_TRUE(IsWindowEnabled(hwnd));
     EXPECT_EQ(Read("out"), "old output");
-    EXPECT_EQ(Files(), (QStringList{"fifo", "in", "out"})) << "no file left behind";
+    EXPECT_EQ(Files(), (QStringList{"fifo", "in", "out", "written"})) << "no file left behind";
   }
+  ::close(writer);
 }
 
 // An output that another program holds locked: the conversion waits to put

@@ -34,10 +34,13 @@ bool ConversionWait::Stalled(std::uint64_t bytesRead) {
   return sinceLastByte_.elapsed() >= kStalledAfterMs;
 }
 
-QString ConversionWait::Describe(std::uint64_t bytesRead, bool waitingForLock) {
+QString ConversionWait::Describe(std::uint64_t bytesRead, bool waitingForLock, bool waitingForReader) {
   // The conversion itself says when it waits for another program's lock: on
-  // the output, which is the input too when a file is converted into itself.
+  // the output, which is the input too when a file is converted into itself;
+  // and when it waits to open its output FIFO, which it does once its input
+  // has come (with two FIFOs, before its first byte is read).
   if (waitingForLock) return QStringLiteral("Waiting for another program to release %1").arg(ShownFileName(output_));
+  if (waitingForReader) return QStringLiteral("Waiting for a program to read from %1").arg(ShownFileName(output_));
   const bool stalled = Stalled(bytesRead);
   const bool nothingRead = bytesRead == 0;
   // The input is opened first: with two FIFOs, the first wait is its writer's.

@@ -18,8 +18,9 @@ class ConversionWait {
   // The wait to show, as a sentence naming the file ("Waiting for a program
   // to write to in.fifo"), or an empty string when the conversion is moving
   // or nothing it could wait for is in sight. Called at every update with the
-  // bytes read so far and whether the conversion waits for a lock.
-  QString Describe(std::uint64_t bytesRead, bool waitingForLock);
+  // bytes read so far and whether the conversion waits for a lock or for its
+  // output FIFO's reader.
+  QString Describe(std::uint64_t bytesRead, bool waitingForLock, bool waitingForReader);
 
   // How long no byte may come before a conversion that has begun counts as
   // waiting.

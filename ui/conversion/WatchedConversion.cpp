@@ -89,7 +89,7 @@ class CloseRequestWatch : public QObject {
       if (progress.StopRequested()) box->ShowStopping();
       box->show();
     }
-    const QString waiting = wait.Describe(progress.BytesRead(), progress.WaitingForLock());
+    const QString waiting = wait.Describe(progress.BytesRead(), progress.WaitingForLock(), progress.WaitingForReader());
     if (!waiting.isEmpty()) {
       box->ShowWaiting(waiting);
     } else {
