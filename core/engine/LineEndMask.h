@@ -125,7 +125,10 @@ struct PlainBitScans {
 #if defined(__x86_64__)
 // The instructions themselves, for code built for them (the AVX2 loops). As
 // asm: written as a test for zero and a builtin, the compiler turned the
-// test into a branch again where it knew more of the bits.
+// test into a branch again where it knew more of the bits. Only for loops
+// that run where the processor has them (the AVX2 kernel is chosen only with
+// BMI and LZCNT): elsewhere the same bytes run as bsf and bsr, which answer
+// otherwise.
 struct ProcessorBitScans {
   // The lowest set bit; 64 for none.
   static std::uint32_t LowestBit(std::uint64_t bits) {
