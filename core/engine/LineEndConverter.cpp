@@ -141,8 +141,9 @@ template <typename Bytes>
       const std::uint32_t line_end = line_ends[i];
       const std::uint32_t piece = (line_end - stretch) / kMaskBytes;
       const std::uint64_t below = kept[piece] & ((std::uint64_t{1} << (line_end % kMaskBytes)) - 1);
-      const std::uint32_t trimmed = below != 0 ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + Bytes::BitWidthOfNonZero(below)
-                                               : kept_before[piece];
+      const std::uint32_t trimmed = below != 0
+                                        ? (line_end & ~std::uint32_t{kMaskBytes - 1}) + Bytes::BitWidthOfNonZero(below)
+                                        : kept_before[piece];
       const std::uint32_t length = trimmed - line;  // >= 0: the line end before is kept
       Bytes::Copy64(line_out, begin + line);
       for (std::uint32_t copied = kMaskBytes; copied < length; copied += kMaskBytes) {

@@ -1,9 +1,10 @@
 #pragma once
 // What a conversion shares with a thread that watches it: how many bytes it
 // has read, the input's size when it is a regular file, whether it waits for
-// a lock or for a FIFO's reader, and a request to stop. The conversion looks once per block, so
-// stopping costs at most one block; a wake-up pipe lets a stop end a read
-// that waits for input (a pipe or a slow device) at once.
+// a lock or for its output FIFO's reader, and a request to stop. The
+// conversion looks once per block, so stopping costs at most one block; a
+// wake-up pipe lets a stop end a read that waits for input (a pipe or a slow
+// device) at once.
 
 #include <atomic>
 #include <cstdint>

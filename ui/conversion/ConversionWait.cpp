@@ -45,8 +45,8 @@ QString ConversionWait::Describe(std::uint64_t bytesRead, bool waitingForLock, b
   const bool nothingRead = bytesRead == 0;
   // The input is opened first: with two FIFOs, the first wait is its writer's.
   if (inputIsFifo_ && nothingRead) return QStringLiteral("Waiting for a program to write to %1").arg(ShownFileName(input_));
-  if (outputIsFifo_ && (nothingRead || stalled))
-    return QStringLiteral("Waiting for a program to read from %1").arg(ShownFileName(output_));
+  // A reader that came but does not read: the writes stall.
+  if (outputIsFifo_ && stalled) return QStringLiteral("Waiting for a program to read from %1").arg(ShownFileName(output_));
   if (inputIsFifo_ && stalled) return QStringLiteral("Waiting for a program to write to %1").arg(ShownFileName(input_));
   return {};
 }

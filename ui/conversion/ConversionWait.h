@@ -1,9 +1,10 @@
 #pragma once
 // What a conversion that makes no headway waits for: a FIFO as input waits
 // for a program to write, a FIFO as output for a program to read (told from
-// outside: the FIFOs are looked at, never opened, so no program at their other
-// ends notices), and a file another program holds locked for it to let go (as
-// the conversion itself tells).
+// outside, where no byte comes: the FIFOs are looked at, never opened, so no
+// program at their other ends notices), and, as the conversion itself tells,
+// a file another program holds locked for it to let go, or an output FIFO
+// that no program has opened for reading yet.
 
 #include <QElapsedTimer>
 #include <QString>
