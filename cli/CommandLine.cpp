@@ -71,6 +71,7 @@ class Parser {
     if (name == "--follow-symlinks") return void(line_.follow_symlinks = true);
     if (name == "--zero") return void(line_.zero = true);
     if (name == "--exit-code") return void(line_.exit_code = true);
+    if (name == "--verbose") return void(line_.verbose = true);
     Fail("unknown option " + std::string(option));
   }
 
@@ -88,6 +89,9 @@ class Parser {
           break;
         case 'z':
           line_.zero = true;
+          break;
+        case 'v':
+          line_.verbose = true;
           break;
         case 'j': {
           const std::optional<std::string_view> count =
@@ -131,9 +135,9 @@ class Parser {
     if (line_.mode == Mode::kHelp || line_.mode == Mode::kVersion) {
       if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
     } else if (!batch) {
-      if (line_.force || line_.keep_date || line_.quiet || line_.zero || line_.exit_code || line_.jobs != 0 ||
-          line_.files0_from || line_.follow_symlinks) {
-        Fail("--force, -k, -q, -z, -j, --exit-code, --follow-symlinks and --files0-from go with -i or --check");
+      if (line_.force || line_.keep_date || line_.quiet || line_.zero || line_.exit_code || line_.verbose ||
+          line_.jobs != 0 || line_.files0_from || line_.follow_symlinks) {
+        Fail("--force, -k, -q, -v, -z, -j, --exit-code, --follow-symlinks and --files0-from go with -i or --check");
       } else if (line_.names.size() != 2) {
         Fail("needs an input and an output name");
       }
@@ -141,8 +145,10 @@ class Parser {
       Fail("file names and --files0-from exclude each other");
     } else if (!line_.files0_from && line_.names.empty()) {
       Fail("needs the names of the files");
-    } else if (line_.mode == Mode::kCheck && (line_.keep_date || line_.exit_code)) {
-      Fail(line_.keep_date ? "-k goes with -i" : "--exit-code goes with -i: --check exits 1 by itself");
+    } else if (line_.mode == Mode::kCheck && line_.keep_date) {
+      Fail("-k goes with -i");
+    } else if (line_.verbose && line_.zero) {
+      Fail("-v and -z exclude each other: -v lists places, -z names");
     }
   }
 

@@ -14,7 +14,8 @@ struct CommandLine {
   bool keep_date = false;  // a converted file keeps its times
   bool quiet = false;      // no line for each converted file, no note for a skipped one, no summary
   bool zero = false;       // -z: each name listed ends with NUL, not a line end
-  bool exit_code = false;  // -i: exit 1 when a file was changed
+  bool exit_code = false;  // -i: exit 1 when a file was changed (--check does so anyway)
+  bool verbose = false;    // -v: each line that changes, where it is
   unsigned jobs = 0;       // files converted at once; 0: one for each processor
   bool follow_symlinks = false;  // -i, --check: a symbolic link stands for its target
   // How long to wait for another program to release a lock on the file.

@@ -22,8 +22,8 @@ constexpr int kExitUsage = 64;  // EX_USAGE
 
 constexpr const char kUsage[] =
     "Usage: vesprel-convert [--] INPUT OUTPUT\n"
-    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] [--] FILE...\n"
-    "       vesprel-convert -i|--check [-kqz] [--force] [--exit-code] [-j N] --files0-from=F\n"
+    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] [--] FILE...\n"
+    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] --files0-from=F\n"
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "Text that starts with a UTF-16 or UTF-32 byte-order mark (FF FE, FE FF,\n"
@@ -43,11 +43,16 @@ constexpr const char kUsage[] =
     "                    byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
     "                    which are skipped otherwise\n"
     "  -k, --keep-date   a converted file keeps its modification time\n"
-    "  -q, --quiet       no line for each converted file, no note for a skipped\n"
-    "                    one, no summary: failures only\n"
+    "  -q, --quiet       no line count for each converted file, no note for a\n"
+    "                    skipped one, no summary; what -z and -v list stays\n"
+    "  -v, --verbose     each line that changes (--check) or changed (-i), as\n"
+    "                    NAME:LINE: trailing blanks, LF line end, CR line end or\n"
+    "                    no line end; at most 10 for a file, then\n"
+    "                    NAME: \xE2\x80\xA6 and N more lines\n"
     "  -z, --zero        end each name printed with a NUL byte, not a line end\n"
     "                    (-i: the names of the files changed, without counts)\n"
-    "      --exit-code   with -i: exit 1 when a file was changed\n"
+    "      --exit-code   exit 1 when a file was changed (-i) or would change\n"
+    "                    (--check, which does so anyway)\n"
     "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
     "      --follow-symlinks  convert or check the file a symbolic link leads to\n"
     "                    (which is skipped otherwise)\n"
@@ -95,7 +100,7 @@ int RunBatchForm(const CommandLine& line) {
   BatchSettings settings;
   settings.job = {.check = line.mode == CommandLine::Mode::kCheck, .force = line.force,
                   .keep_date = line.keep_date, .follow_symlinks = line.follow_symlinks,
-                  .lock_limit = LockLimit(line)};
+                  .locate = line.verbose, .lock_limit = LockLimit(line)};
   settings.quiet = line.quiet;
   settings.zero = line.zero;
   settings.exit_code = line.exit_code;

@@ -6,11 +6,12 @@
 #include "FailureReport.h"
 #include "QuotedName.h"
 
-void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
+void BatchReport::Tell(std::size_t index, const FileVerdict& verdict) {
   const bool check = settings_.job.check;
+  const std::string& name = names_[index];
   switch (verdict.kind) {
     case FileVerdict::Kind::kConverted:
-      if (!settings_.quiet) listing_.Converted(name, verdict.line_count);
+      Changed(name, verdict);
       changed_ = true;
       summary_.Count(BatchSummary::Way::kChanged);
       break;
@@ -20,7 +21,7 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
     case FileVerdict::Kind::kPending:  // told once committed
       break;
     case FileVerdict::Kind::kWouldChange:
-      listing_.Name(name);
+      Changed(name, verdict);
       changed_ = true;
       summary_.Count(BatchSummary::Way::kChanged);
       break;
@@ -37,7 +38,7 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
       summary_.Count(BatchSummary::Way::kSkippedSymbolicLink);
       break;
     case FileVerdict::Kind::kSameFile:
-      Note("skipping " + QuotedName(name) + ": same file as " + QuotedName(verdict.same_as));
+      SameFile(index, verdict);
       summary_.Count(BatchSummary::Way::kSameFile);
       break;
     case FileVerdict::Kind::kFailed:
@@ -45,6 +46,21 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
       summary_.Count(BatchSummary::Way::kFailed);
       break;
   }
+}
+
+// The listing asked for (-z, -v, --check's names) is printed whatever -q
+// says; -q silences the line counts, the notes and the summary.
+void BatchReport::Changed(const std::string& name, const FileVerdict& verdict) {
+  const bool check = settings_.job.check;
+  if (check && !settings_.job.locate) listing_.Name(name);
+  if (!check && (settings_.zero || !settings_.quiet)) listing_.Converted(name, verdict.line_count);
+  if (settings_.job.locate) listing_.Changes(name, verdict.changes);
+}
+
+void BatchReport::SameFile(std::size_t index, const FileVerdict& verdict) {
+  const std::string& name = names_[index];
+  const std::string& first = names_[verdict.same_as];
+  Note("skipping " + QuotedName(name) + (first == name ? ": named twice" : ": same file as " + QuotedName(first)));
 }
 
 bool BatchReport::Speaks(const FileVerdict& verdict) const {
@@ -55,6 +71,8 @@ bool BatchReport::Speaks(const FileVerdict& verdict) const {
     case FileVerdict::Kind::kWouldChange:
     case FileVerdict::Kind::kFailed:
       return true;
+    case FileVerdict::Kind::kConverted:
+      return settings_.zero || settings_.job.locate || !settings_.quiet;
     default:
       return !settings_.quiet;
   }

@@ -4,6 +4,7 @@
 // summary), and the exit status that all of it adds up to.
 
 #include <string>
+#include <vector>
 
 #include "BatchSettings.h"
 #include "FileJob.h"
@@ -12,12 +13,16 @@
 
 class BatchReport {
  public:
-  explicit BatchReport(const BatchSettings& settings) : settings_(settings), listing_(settings.zero) {}
+  BatchReport(const BatchSettings& settings, const std::vector<std::string>& names)
+      : settings_(settings), names_(names), listing_(settings.zero) {}
 
-  // Prints what became of the file `name`, if anything.
-  void Tell(const std::string& name, const FileVerdict& verdict);
+  // Prints what became of the file named `names[index]`, if anything.
+  void Tell(std::size_t index, const FileVerdict& verdict);
   // Whether Tell prints anything for this verdict.
   bool Speaks(const FileVerdict& verdict) const;
+  // Writes out the names listed so far: those of files converted are never
+  // left unsaid, whatever ends the run after.
+  void FlushListing() { listing_.Flush(); }
   // After the last file: the listing written out (a failure to write it is
   // reported), then the summary unless -q.
   void Finish();
@@ -28,8 +33,11 @@ class BatchReport {
  private:
   void Note(const std::string& text);
   void Failure(const std::string& name, const FileVerdict& verdict);
+  void SameFile(std::size_t index, const FileVerdict& verdict);
+  void Changed(const std::string& name, const FileVerdict& verdict);
 
   const BatchSettings& settings_;
+  const std::vector<std::string>& names_;
   Listing listing_;
   BatchSummary summary_;
   bool failed_ = false;

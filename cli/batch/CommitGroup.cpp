@@ -1,18 +1,17 @@
 #include "CommitGroup.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "system/FileSystemFlush.h"
 
 namespace {
 
-// A copy waiting for its commit holds its own descriptor, its directory's
-// (twice) and the target's.
-constexpr std::size_t kDescriptorsPerCopy = 4;
-// Left for the input files open on the threads, standard streams and the like.
-constexpr rlim_t kDescriptorsKept = 64;
+// Fewer commits than this do not pay for a thread of their own.
+constexpr std::size_t kCommitsPerThread = 16;
 
 }  // namespace
 
@@ -31,11 +30,7 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
   // Where the flush fails, each copy is flushed on its own at its commit,
   // which then tells of its failure.
   const bool flushed = added && flush.Flush().ok();
-  for (auto& [index, verdict] : held_) {
-    if (verdict.kind != FileVerdict::Kind::kPending) continue;
-    const bool on_disk = flushed && WrittenBackWithoutError(verdict.pending->copy_fd()).ok();
-    verdict = FinishFileJob(names[index], std::move(verdict), on_disk, settings);
-  }
+  FinishEach(names, settings, flushed);
   if (!flush.empty()) {
     if (Status names_flushed = flush.Flush(); !names_flushed) {
       for (auto& [index, verdict] : held_) {
@@ -50,9 +45,43 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
   return std::exchange(held_, {});
 }
 
-std::size_t CommitGroup::CapacityForDescriptors(std::size_t most) {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
-  if (limit.rlim_cur <= kDescriptorsKept + kDescriptorsPerCopy) return 1;
-  return std::clamp<std::size_t>((limit.rlim_cur - kDescriptorsKept) / kDescriptorsPerCopy, 1, most);
+// Each copy takes its own file's place, whatever the others do, so the
+// commits run side by side: each one's checks, links, renames and the close
+// of the old file cost the system calls and the file system's locks of one
+// file, and one thread alone would hold back all the threads that convert.
+void CommitGroup::FinishEach(const std::vector<std::string>& names, const FileJobSettings& settings, bool flushed) {
+  std::vector<std::size_t> waiting;
+  for (std::size_t at = 0; at < held_.size(); ++at) {
+    if (held_[at].second.kind == FileVerdict::Kind::kPending) waiting.push_back(at);
+  }
+  std::atomic<std::size_t> next{0};
+  const auto finish = [&] {
+    for (std::size_t taken; (taken = next.fetch_add(1)) < waiting.size();) {
+      auto& [index, verdict] = held_[waiting[taken]];
+      FinishOne(names[index], verdict, flushed, settings);
+    }
+  };
+  const std::size_t wanted = std::min(threads_, (waiting.size() + kCommitsPerThread - 1) / kCommitsPerThread);
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(finish);
+    } catch (const std::system_error&) {
+      break;  // fewer threads
+    }
+  }
+  finish();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+void CommitGroup::FinishOne(const std::string& name, FileVerdict& verdict, bool flushed,
+                            const FileJobSettings& settings) {
+  try {
+    const bool on_disk = flushed && WrittenBackWithoutError(verdict.pending->copy_fd()).ok();
+    verdict = FinishFileJob(name, std::move(verdict), on_disk, settings);
+  } catch (const std::bad_alloc&) {
+    verdict = FileVerdict{};
+    verdict.status = ConversionStatus::CannotWriteOutput;
+    verdict.failure = Failure::Because(Reason::kNoMemory).At(Step::kWrite, name);
+  }
 }

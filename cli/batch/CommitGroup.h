@@ -16,8 +16,10 @@
 
 class CommitGroup {
  public:
-  // At most `capacity` copies wait at once: each holds a few descriptors.
-  explicit CommitGroup(std::size_t capacity) : capacity_(capacity) {}
+  // At most `capacity` copies wait at once: each holds a few descriptors
+  // and its room on the disk. The copies are committed on up to `threads`
+  // threads at once.
+  CommitGroup(std::size_t capacity, std::size_t threads) : capacity_(capacity), threads_(threads) {}
 
   // The next verdict in order; kPending ones wait for Commit.
   void Add(std::size_t index, FileVerdict verdict);
@@ -25,17 +27,18 @@ class CommitGroup {
   // holds nothing that waits (so it can be told at once).
   bool Due() const { return pending_ == 0 || pending_ >= capacity_; }
   bool Waiting() const { return pending_ != 0; }
+  std::size_t WaitingCount() const { return pending_; }
 
   // Flushes, commits and flushes again: every verdict held, final, in order.
   [[nodiscard]] std::vector<std::pair<std::size_t, FileVerdict>> Commit(const std::vector<std::string>& names,
                                                                         const FileJobSettings& settings);
 
-  // How many copies may wait at once here: as many as the descriptors this
-  // process may open allow, up to `most`.
-  static std::size_t CapacityForDescriptors(std::size_t most);
-
  private:
+  void FinishEach(const std::vector<std::string>& names, const FileJobSettings& settings, bool flushed);
+  static void FinishOne(const std::string& name, FileVerdict& verdict, bool flushed, const FileJobSettings& settings);
+
   std::size_t capacity_;
+  std::size_t threads_;
   std::size_t pending_ = 0;
   std::vector<std::pair<std::size_t, FileVerdict>> held_;
 };

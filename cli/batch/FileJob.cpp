@@ -79,6 +79,15 @@ Result<HeldFile> Hold(int fd, const LockPatience& patience) {
 // through the descriptor it was read by; the file stays locked, held by the
 // pending conversion, until FinishFileJob. Should the name lead elsewhere by
 // then, or the file have changed, nothing is written there.
+// The converted copy's own inode is this name's too: once it has taken the
+// file's place, a later name that leads to it is the same file.
+Status ClaimCopy(const PendingConversion& pending, ClaimTurn& turn) {
+  struct stat copy {};
+  if (Status looked = StatusOf(::fstat(pending.copy_fd(), &copy)); !looked) return looked;
+  turn.ClaimCopy(copy);
+  return {};
+}
+
 FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile& held,
                            const FileJobSettings& settings) {
   if (held.unwritable) return Failed(ConversionStatus::CannotCreateOutput, std::move(*held.unwritable), name);
@@ -102,6 +111,22 @@ FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile&
   return verdict;
 }
 
+// What -v tells of a file that changes: its lines as they are now, before
+// any conversion (the file is locked for -i).
+FileVerdict Changes(const std::string& name, BatchInput& input, HeldFile& held, const FileJobSettings& settings) {
+  LineChanges changes;
+  if (settings.locate) {
+    Result<LineChanges> located = LocateLineChanges(input.fd.get());
+    if (!located) return Failed(ConversionStatus::CannotReadInput, located.TakeFailure(), name);
+    changes = std::move(*located);
+  }
+  FileVerdict verdict = settings.check
+                            ? Verdict(FileVerdict::Kind::kWouldChange, static_cast<std::uint64_t>(input.info.st_size))
+                            : ConvertInPlace(name, input, held, settings);
+  verdict.changes = std::move(changes);
+  return verdict;
+}
+
 FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, const FileJobSettings& settings) {
   const auto size = static_cast<std::uint64_t>(input.info.st_size);
   if (!settings.force) {
@@ -112,13 +137,10 @@ FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, co
   Result<Form> form = CheckForm(input.fd.get());
   if (!form) return Failed(ConversionStatus::CannotReadInput, form.TakeFailure(), name);
   if (*form == Form::kInForm) return Verdict(FileVerdict::Kind::kInForm, size);
-  if (settings.check) return Verdict(FileVerdict::Kind::kWouldChange, size);
-  return ConvertInPlace(name, input, held, settings);
+  return Changes(name, input, held, settings);
 }
 
-}  // namespace
-
-FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
+FileVerdict Examine(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
   for (int look = 0; look < kLookUps; ++look) {
     BatchInput input = OpenBatchInput(name, settings.follow_symlinks);
     switch (input.kind) {
@@ -131,13 +153,12 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
       case BatchInput::Kind::kRegular:
         break;
     }
-    if (std::optional<std::string> first = turn.Claim(input.info, name)) {
-      FileVerdict verdict = Verdict(FileVerdict::Kind::kSameFile);
-      verdict.same_as = std::move(*first);
-      return verdict;
-    }
+    turn.Claim(input.info);
     HeldFile held;
     if (!settings.check) {
+      // A later name of a file never holds its lock: an earlier name of it
+      // would wait for that lock as for another program's.
+      if (turn.Outcome()) return Verdict(FileVerdict::Kind::kSameFile);
       Result<HeldFile> hold = Hold(input.fd.get(), PatienceFor(OptionsFor(name, settings)));
       if (!hold) return Failed(ConversionStatus::CannotCreateOutput, hold.TakeFailure(), name);
       held = std::move(*hold);
@@ -153,6 +174,27 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
     return Judge(name, input, held, settings);
   }
   return Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kReplaced), name);
+}
+
+}  // namespace
+
+FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
+  FileVerdict verdict = Examine(name, settings, turn);
+  if (!turn.claimed()) return verdict;
+  // Told only once every earlier name has claimed its file, so that the
+  // earliest name of a file is the one done: a later one's work, a copy
+  // included, is dropped.
+  if (const std::optional<std::size_t> first = turn.Outcome()) {
+    FileVerdict same = Verdict(FileVerdict::Kind::kSameFile);
+    same.same_as = *first;
+    return same;
+  }
+  if (verdict.kind == FileVerdict::Kind::kPending) {
+    if (Status claimed = ClaimCopy(*verdict.pending, turn); !claimed) {
+      return Failed(ConversionStatus::CannotWriteOutput, claimed.TakeFailure(), name);
+    }
+  }
+  return verdict;
 }
 
 FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
@@ -173,5 +215,6 @@ FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool cop
   }
   FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, pending.size);
   verdict.line_count = outcome.line_count;
+  verdict.changes = std::move(pending.changes);
   return verdict;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ClaimTurn.h"
+#include "LineChanges.h"
 #include "engine/ConversionResult.h"
 #include "output/FileConversion.h"
 #include "system/FileLock.h"
@@ -18,6 +19,7 @@ struct FileJobSettings {
   bool force = false;      // files that look binary too
   bool keep_date = false;  // a converted file gets its old times back
   bool follow_symlinks = false;  // a symbolic link stands for its target (else it is skipped)
+  bool locate = false;     // -v: find the lines that change (LineChanges)
   // How long -i waits for another program to release a lock on a file.
   std::chrono::milliseconds lock_limit = kDefaultLockLimit;
 };
@@ -39,7 +41,8 @@ struct FileVerdict {
   ConversionStatus status = ConversionStatus::CannotOpenInput;  // kFailed: which step failed
   Failure failure;              // kFailed: the file and the reason
   std::string kept_copy;        // kFailed: the converted copy kept, if any
-  std::string same_as;          // kSameFile: the name the file was first reached by
+  std::size_t same_as = 0;      // kSameFile: the index of the name the file was first reached by
+  LineChanges changes;          // with `locate`: kWouldChange, kPending, kConverted
   std::uint64_t size = 0;       // the file's size in bytes, as opened
   std::unique_ptr<PendingConversion> pending;  // kPending
   struct stat info {};          // kPending: the file as opened, for -k

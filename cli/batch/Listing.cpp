@@ -27,6 +27,37 @@ void Listing::Converted(std::string_view name, std::int64_t line_count) {
   Line((terminal_ ? ShownName(name) : std::string(name)) + ": " + count);
 }
 
+namespace {
+
+std::string ChangeWords(unsigned kinds) {
+  static constexpr struct {
+    unsigned kind;
+    const char* words;
+  } kWords[] = {{LineChange::kTrailingBlanks, "trailing blanks"},
+                {LineChange::kLfEnd, "LF line end"},
+                {LineChange::kCrEnd, "CR line end"},
+                {LineChange::kNoLineEnd, "no line end"}};
+  std::string text;
+  for (const auto& word : kWords) {
+    if ((kinds & word.kind) == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += word.words;
+  }
+  return text;
+}
+
+}  // namespace
+
+void Listing::Changes(std::string_view name, const LineChanges& changes) {
+  const std::string shown = terminal_ ? ShownName(name) : std::string(name);
+  for (const LineChange& change : changes.told) {
+    Line(shown + ":" + std::to_string(change.line) + ": " + ChangeWords(change.kinds));
+  }
+  if (changes.more != 0) {
+    Line(shown + ": \xE2\x80\xA6 and " + std::to_string(changes.more) + (changes.more == 1 ? " more line" : " more lines"));
+  }
+}
+
 void Listing::Line(std::string text) {
   buffered_ += text;
   buffered_ += zero_ ? '\0' : '\n';

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "LineChanges.h"
 #include "system/Failure.h"
 
 class Listing {
@@ -19,6 +20,9 @@ class Listing {
   void Name(std::string_view name);
   // -i: "NAME: Total Lines Processed = N" (or the name alone with -z).
   void Converted(std::string_view name, std::int64_t line_count);
+  // -v: a line for each line that changes, as editors and CI read places:
+  // "NAME:LINE: trailing blanks, LF line end", then "NAME: … and N more lines".
+  void Changes(std::string_view name, const LineChanges& changes);
 
   // Writes out what is buffered: before a message on standard error, and at
   // the end. On a terminal each line goes out at once.

@@ -22,10 +22,6 @@ void ProgressLine::Update(std::size_t files_done, std::uint64_t bytes_done) {
   Draw(files_done, bytes_done, now);
 }
 
-void ProgressLine::Redraw(std::size_t files_done, std::uint64_t bytes_done) {
-  if (erased_) Draw(files_done, bytes_done, Clock::now());
-}
-
 void ProgressLine::Draw(std::size_t files_done, std::uint64_t bytes_done, Clock::time_point now) {
   const double seconds = std::chrono::duration<double>(now - start_).count();
   // Standard output may share the terminal: its lines come first.
@@ -36,7 +32,6 @@ void ProgressLine::Draw(std::size_t files_done, std::uint64_t bytes_done, Clock:
   std::fflush(stderr);
   last_drawn_ = now;
   shown_ = true;
-  erased_ = false;
 }
 
 void ProgressLine::Erase() {
@@ -44,5 +39,4 @@ void ProgressLine::Erase() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
   shown_ = false;
-  erased_ = true;
 }

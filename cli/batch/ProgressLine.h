@@ -18,11 +18,9 @@ class ProgressLine {
 
   // Redraws the line, at most a few times a second.
   void Update(std::size_t files_done, std::uint64_t bytes_done);
-  // Takes the line away, before other output or at the end.
+  // Takes the line away, before other output or at the end; the next
+  // Update draws it again below that output, in its own time.
   void Erase();
-  // Draws the line again at once below what was printed after Erase, if it
-  // was shown before.
-  void Redraw(std::size_t files_done, std::uint64_t bytes_done);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -34,5 +32,4 @@ class ProgressLine {
   const Clock::time_point start_;
   Clock::time_point last_drawn_{};
   bool shown_ = false;
-  bool erased_ = false;  // shown, then taken away for other output
 };

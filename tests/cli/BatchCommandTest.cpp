@@ -240,7 +240,7 @@ TEST_F(BatchCommandTest, RejectsWrongCallsInOneLineAndExit64) {
   for (const char* arguments : {"-i", "--check", "-i --check lf.txt", "-k lf.txt out.txt", "-q lf.txt out.txt",
                                 "-i -j 0 lf.txt", "-i -j lf.txt", "-i --files0-from=list lf.txt",
                                 "--check -k lf.txt", "-i -x lf.txt", "--in-place=1 lf.txt", "-z lf.txt out.txt",
-                                "--exit-code lf.txt out.txt", "--check --exit-code lf.txt"}) {
+                                "--exit-code lf.txt out.txt", "-v lf.txt out.txt", "--check -v -z lf.txt"}) {
     const ShellResult result = Run(arguments);
     EXPECT_EQ(result.exit_code, 64) << arguments;
     EXPECT_TRUE(result.err.starts_with("vesprel-convert: ")) << arguments << ": " << result.err;

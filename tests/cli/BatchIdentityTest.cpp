@@ -44,10 +44,10 @@ std::string Skipped(const std::string& name, const std::string& why) {
 
 const NamesCase kCases[] = {
     {"SameNameTwice", kOneFile, "-i s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
-     Skipped("s.txt", "same file as 's.txt'") + "1 file converted, 1 skipped as named before\n",
+     Skipped("s.txt", "named twice") + "1 file converted, 1 skipped as named before\n",
      {{"s.txt", kConverted}}},
     {"ThreeNamesOfOneFile", kOneFile, "-i s.txt ./s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
-     Skipped("./s.txt", "same file as 's.txt'") + Skipped("s.txt", "same file as 's.txt'") +
+     Skipped("./s.txt", "same file as 's.txt'") + Skipped("s.txt", "named twice") +
          "1 file converted, 2 skipped as named before\n",
      {{"s.txt", kConverted}}},
     {"HardLinksInOneBatch", "printf 'a \\nb\\n' >f.txt && ln f.txt g.txt", "-i f.txt g.txt", "", 0,

@@ -50,6 +50,8 @@ TEST_F(CiBatchTest, ExitStatusesAreTheOnesCiKnows) {
       {"-i --exit-code in-form.txt binary.dat", 0},
       {"-i --exit-code in-form.txt lf.txt", 1},
       {"-i --exit-code missing.txt lf.txt", 2},
+      {"--check --exit-code in-form.txt", 0},
+      {"--check --exit-code in-form.txt lf.txt", 1},
       {"-i missing.txt lf.txt", 2},
       {"-i .", 2},
   };
@@ -147,17 +149,18 @@ TEST_F(CiBatchTest, ASummaryEndsEachRunUnlessQuiet) {
   EXPECT_EQ(one.err, "1 file would be changed\n");
 }
 
-// On a terminal the progress line stands below the listing: drawn again after
-// each name once it has shown, erased at the end; the names listed there are
-// shown escaped. The second file's first read is held back for a second and a
-// half (strace) to make the run that long.
+// On a terminal the progress line stands below the listing: erased for each
+// name once it has shown, drawn again below it at the next of its few updates
+// a second, erased at the end; the names listed there are shown escaped. The
+// reads of the second and third files are held back for a second and a half
+// each (strace) to make the run that long.
 TEST_F(CiBatchTest, TheProgressLineStaysBelowTheListingOnATerminal) {
   if (!HaveTool("strace") || !HaveTool("script")) GTEST_SKIP() << "needs strace and script";
   const std::string escape_name = "e\033[1m.txt";
   WriteFile(dir / escape_name, "e\n");
   const std::string traced = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
-                             "strace -f -qq -o /dev/null -P " + dir / "cr.txt" +
-                             " -e trace=pread64 -e inject=pread64:delay_enter=1500000:when=1 " + kConvert;
+                             "strace -f -qq -o /dev/null -P " + dir / "cr.txt" + " -P '" + dir / escape_name +
+                             "' -e trace=pread64 -e inject=pread64:delay_enter=1500000:when=1+ " + kConvert;
   const ShellResult result = RunShell("cd " + dir.path() + " && script -qec \"" + traced +
                                       " --check -q -j 1 lf.txt cr.txt '" + escape_name + "' 2>&1\" /dev/null");
   EXPECT_EQ(result.exit_code, 1) << result.out;
@@ -168,8 +171,10 @@ TEST_F(CiBatchTest, TheProgressLineStaysBelowTheListingOnATerminal) {
   const std::size_t second_name = result.out.find("cr.txt\r\n", first_drawn);
   ASSERT_NE(second_name, std::string::npos) << result.out;
   EXPECT_TRUE(result.out.substr(second_name + 8).starts_with(progress)) << "not drawn again: " << result.out;
-  EXPECT_NE(result.out.find("'e'$'\\033''[1m.txt'\r\n"), std::string::npos) << result.out;
-  EXPECT_TRUE(result.out.ends_with("\r\033[K")) << "not erased at the end: " << result.out;
+  const std::string escaped = "'e'$'\\033''[1m.txt'\r\n";
+  EXPECT_NE(result.out.find(escaped), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\r\033[K") || result.out.ends_with(escaped))
+      << "not erased at the end: " << result.out;
 }
 
 }  // namespace
