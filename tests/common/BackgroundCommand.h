@@ -34,6 +34,11 @@ class BackgroundCommand {
   BackgroundCommand(const BackgroundCommand&) = delete;
   BackgroundCommand& operator=(const BackgroundCommand&) = delete;
 
+  // Sends `signal_number` to the command (the shell, or what it exec'd).
+  void Signal(int signal_number) const {
+    if (pid_ > 0) ::kill(pid_, signal_number);
+  }
+
   std::string Out() const { return ReadFile(streams_ / "out"); }
   std::string Err() const { return ReadFile(streams_ / "err"); }
 
