@@ -72,6 +72,7 @@ class Parser {
     if (name == "--zero") return void(line_.zero = true);
     if (name == "--exit-code") return void(line_.exit_code = true);
     if (name == "--verbose") return void(line_.verbose = true);
+    if (name == "--git") return void(line_.git = true);
     Fail("unknown option " + std::string(option));
   }
 
@@ -136,14 +137,17 @@ class Parser {
       if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
     } else if (!batch) {
       if (line_.force || line_.keep_date || line_.quiet || line_.zero || line_.exit_code || line_.verbose ||
-          line_.jobs != 0 || line_.files0_from || line_.follow_symlinks) {
-        Fail("--force, -k, -q, -v, -z, -j, --exit-code, --follow-symlinks and --files0-from go with -i or --check");
+          line_.jobs != 0 || line_.files0_from || line_.follow_symlinks || line_.git) {
+        Fail("--force, -k, -q, -v, -z, -j, --exit-code, --follow-symlinks, --files0-from and --git go with -i or "
+             "--check");
       } else if (line_.names.size() != 2) {
         Fail("needs an input and an output name");
       }
     } else if (line_.files0_from && !line_.names.empty()) {
       Fail("file names and --files0-from exclude each other");
-    } else if (!line_.files0_from && line_.names.empty()) {
+    } else if (line_.git && (line_.files0_from || !line_.names.empty())) {
+      Fail("--git lists the files itself: no file names or --files0-from with it");
+    } else if (!line_.files0_from && !line_.git && line_.names.empty()) {
       Fail("needs the names of the files");
     } else if (line_.mode == Mode::kCheck && line_.keep_date) {
       Fail("-k goes with -i");

@@ -10,6 +10,7 @@ struct CommandLine {
   Mode mode = Mode::kTwoNames;
   std::vector<std::string> names;  // INPUT OUTPUT, or the files for -i and --check
   std::optional<std::string> files0_from;  // --files0-from=F: more names, NUL-separated
+  bool git = false;        // --git: the files git tracks here that must be CR LF (GitFiles.h)
   bool force = false;      // convert or check files that look binary too
   bool keep_date = false;  // a converted file keeps its times
   bool quiet = false;      // no line for each converted file, no note for a skipped one, no summary

@@ -12,6 +12,7 @@
 #include "FailureReport.h"
 #include "TwoNameForm.h"
 #include "batch/BatchRunner.h"
+#include "batch/GitFiles.h"
 #include "batch/NameList.h"
 #include "engine/LoopKernel.h"
 #include "system/InterruptCleanup.h"
@@ -24,6 +25,7 @@ constexpr const char kUsage[] =
     "Usage: vesprel-convert [--] INPUT OUTPUT\n"
     "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] [--] FILE...\n"
     "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] --files0-from=F\n"
+    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] --git\n"
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "Text that starts with a UTF-16 or UTF-32 byte-order mark (FF FE, FE FF,\n"
@@ -60,6 +62,9 @@ constexpr const char kUsage[] =
     "                    program to release its lock on a file\n"
     "      --files0-from=F  take the FILE names from F, each ended by a NUL byte\n"
     "                    (\"-\": standard input), as find -print0 writes them\n"
+    "      --git         take the files git tracks here that it checks out with\n"
+    "                    CR LF (eol=crlf) or as committed (no text attribute);\n"
+    "                    not text, text=auto or -text files, nor submodules\n"
     "      --            end of options: every later argument is a name, even\n"
     "                    one that begins with \"-\"\n"
     "      --help        show this text\n"
@@ -89,6 +94,18 @@ constexpr int kExitBatchTrouble = 2;
 
 int RunBatchForm(const CommandLine& line) {
   std::vector<std::string> names = line.names;
+  if (line.git) {
+    Result<GitFileList> listed = ListGitFilesForCrLf();
+    if (!listed) {
+      PrintNote(stderr, "cannot run git: " + DescribeReason(listed.failure()));
+      return kExitBatchTrouble;
+    }
+    if (listed->git_status != 0) {
+      PrintNote(stderr, "git ls-files failed (exit status " + std::to_string(listed->git_status) + ")");
+      return kExitBatchTrouble;
+    }
+    names = std::move(listed->names);
+  }
   if (line.files0_from) {
     Result<std::vector<std::string>> listed = ReadNameList(*line.files0_from);
     if (!listed) {

@@ -2,15 +2,16 @@
 
 #include <fcntl.h>
 
-
 #include "system/FdIo.h"
 
 Result<std::vector<std::string>> ReadNameList(const std::string& list_name) {
   const bool from_stdin = list_name == "-";
   FdResult opened = from_stdin ? UniqueFd() : FdOf(::open(list_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!opened) return opened.TakeFailure();
-  const int fd = from_stdin ? 0 : opened->get();
+  return ReadNulSeparated(from_stdin ? 0 : opened->get());
+}
 
+Result<std::vector<std::string>> ReadNulSeparated(int fd) {
   std::vector<std::string> names;
   std::string pending;
   char chunk[64 << 10];

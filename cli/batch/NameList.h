@@ -10,3 +10,6 @@
 // The names in the list, in order; a last name without its NUL counts too.
 // Fails when the list cannot be opened or read.
 Result<std::vector<std::string>> ReadNameList(const std::string& list_name);
+
+// The NUL-separated records that `fd` holds from its offset to its end.
+Result<std::vector<std::string>> ReadNulSeparated(int fd);

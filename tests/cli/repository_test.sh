@@ -64,6 +64,58 @@ status=0; git ls-files -z | vesprel-convert --check -q --files0-from=- >/dev/nul
 [ "$status" = 1 ] && pass "without the pathspec the eol=lf file fails the check on a clone" ||
   fail "without the pathspec a clone exits $status"
 
+# --- --git on fresh clones of common layouts: each clone of a tree that
+# `-i --git` converted passes; an LF file where CR LF must be fails, exit 1,
+# naming it.
+new_layout() {  # NAME ATTRIBUTES: a repository, converted once
+  rm -rf "$work/layout-$1" && mkdir -p "$work/layout-$1" && cd "$work/layout-$1"
+  git init -q .
+  [ -z "$2" ] || printf "$2" >.gitattributes
+  printf 'a\r\nb\r\n' >crlf.txt
+  printf 'PK\3\4\0\0 \n' >blob.bin
+  git add -A && git commit -qm start
+}
+converted() {  # the layout converted once, as a project adopting the check does
+  vesprel-convert -i -q --git && git add -A && { git diff --cached --quiet || git commit -qm converted; }
+}
+clone_check() {  # NAME WHAT: the check on a fresh clone exits 0
+  rm -rf "$work/clone-$1" && git clone -q --recurse-submodules "$work/layout-$1" "$work/clone-$1" 2>/dev/null &&
+    cd "$work/clone-$1"
+  status=0; out=$(vesprel-convert --check --git 2>&1) || status=$?
+  [ "$status" = 0 ] && pass "--git passes a fresh clone: $2" || fail "--git on a clone ($2) exits $status: $out"
+}
+lf_fails() {  # NAME FILE WHAT: an LF file committed where CR LF must be fails the check
+  cd "$work/layout-$1" && printf 'new\n' >"$2" && git add -A && git commit -qm lf
+  clone_check_status=0; out=$(cd "$work/layout-$1" && vesprel-convert --check --git 2>&1) || clone_check_status=$?
+  [ "$clone_check_status" = 1 ] && case $out in *"$2"*) true;; *) false;; esac &&
+    pass "--git fails an LF $2: $3" || fail "--git on an LF $2 ($3) exits $clone_check_status: $out"
+}
+new_layout none ''
+converted
+clone_check none "no .gitattributes"
+lf_fails none new.txt "no .gitattributes"
+new_layout auto '* text=auto\n'
+printf 'x\ny\n' >notes.md && git add -A && git commit -qm md && converted
+clone_check auto "* text=auto, checked out with LF"
+new_layout crlf '*.txt text eol=crlf\n'
+printf 'x\ny\n' >lf-committed.txt && git add -A && git commit -qm eol && converted
+clone_check crlf "*.txt text eol=crlf"
+new_layout binary '*.bin -text\n'
+converted
+clone_check binary "*.bin -text"
+lf_fails binary new.txt "*.bin -text"
+new_layout mdtext '*.md text\n'
+printf 'x\ny\n' >readme.md && git add -A && git commit -qm md && converted
+clone_check mdtext "*.md text without eol=crlf"
+new_layout sub ''
+mkdir -p "$work/library" && (cd "$work/library" && git init -q . && printf 'lib\n' >lib.txt && git add -A &&
+  git commit -qm lib)
+cd "$work/layout-sub" && git -c protocol.file.allow=always submodule add -q "$work/library" lib >/dev/null 2>&1 &&
+  converted
+git config --global protocol.file.allow always
+clone_check sub "a submodule"
+git config --global --unset protocol.file.allow
+
 # --- the commit hooks, from a repository that offers them as this one does
 mkdir "$work/hooks" && cd "$work/hooks" && git init -q .
 cp "$source_dir/.pre-commit-hooks.yaml" . && git add -A && git commit -qm hooks
