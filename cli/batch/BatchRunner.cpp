@@ -81,7 +81,7 @@ class Batch {
   int Run() {
     StartWorkers();
     for (std::size_t index = 0; index < names_.size(); ++index) {
-      FileVerdict verdict = alone_ ? NextAlone(index) : inline_ ? RunInTurn(index) : Await(index);
+      FileVerdict verdict = Decided(index, alone_ ? NextAlone(index) : inline_ ? RunInTurn(index) : Await(index));
       if (!alone_ && NeedsRoom(verdict)) verdict = GoAlone(index);
       bytes_told_ += verdict.size;
       group_.Add(index, std::move(verdict));
@@ -149,6 +149,18 @@ class Batch {
   FileVerdict RunAgain(std::size_t index) {
     ClaimTurn turn = ClaimTurn::Decided(claims_, index);
     return RunOrFail(index, turn);
+  }
+
+  // Every name before this one has claimed its file or passed by now, so
+  // the claim is decided at once: a file an earlier name has is that name's.
+  FileVerdict Decided(std::size_t index, FileVerdict verdict) {
+    if (!verdict.claim_undecided) return verdict;
+    const std::optional<std::size_t> first = claims_.Outcome(index);
+    if (!first) return verdict;
+    FileVerdict same;
+    same.kind = FileVerdict::Kind::kSameFile;
+    same.same_as = *first;
+    return same;
   }
 
   // Copies that waited long enough take their places while the rest is

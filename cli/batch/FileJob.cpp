@@ -181,6 +181,10 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
 FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
   FileVerdict verdict = Examine(name, settings, turn);
   if (!turn.claimed()) return verdict;
+  if (settings.check) {
+    verdict.claim_undecided = true;
+    return verdict;
+  }
   // Told only once every earlier name has claimed its file, so that the
   // earliest name of a file is the one done: a later one's work, a copy
   // included, is dropped.

@@ -43,13 +43,18 @@ struct FileVerdict {
   std::string kept_copy;        // kFailed: the converted copy kept, if any
   std::size_t same_as = 0;      // kSameFile: the index of the name the file was first reached by
   LineChanges changes;          // with `locate`: kWouldChange, kPending, kConverted
+  // --check: the file was claimed, and whether an earlier name has it is
+  // for the one who tells the verdicts in order to ask (FileClaims::Outcome).
+  bool claim_undecided = false;
   std::uint64_t size = 0;       // the file's size in bytes, as opened
   std::unique_ptr<PendingConversion> pending;  // kPending
   struct stat info {};          // kPending: the file as opened, for -k
 };
 
 // Safe to run on many files at once from many threads, whose turns share one
-// FileClaims: the file is claimed in `turn`, right after it is opened.
+// FileClaims: the file is claimed in `turn`, right after it is opened, and
+// with -i the claim is decided before the file is locked; --check, which
+// writes nothing, leaves that to whoever tells the verdict.
 // With -i the file is locked before its first byte is read and stays locked
 // until its new content is in place (see output/LockedInput.h); a wait for
 // the lock is told on standard error. A file that -i converts ends as

@@ -149,6 +149,25 @@ TEST_F(BatchScaleTest, VerboseNamesEachLineThatChanges) {
   EXPECT_EQ(Run("--check -v t.txt").out, "");
 }
 
+// A file converted by rename has a new inode once its copy took its place: a
+// later name that reaches it after that commit is still the same file. The
+// files between make that later name open only after the first group's
+// commit, whatever the limit on open files.
+TEST_F(BatchScaleTest, ALaterNameOfAFileConvertedByRenameIsTheSameFile) {
+  WriteManyFiles(dir, 1200);
+  WriteFile(dir / "s.txt", "s \n");
+  std::string list = "s.txt";
+  list += '\0';
+  list += ReadFile(dir / "list") + "./s.txt";
+  WriteFile(dir / "list", list);
+  const ShellResult result = Run("-i -j 1 --files0-from=list");
+  EXPECT_EQ(result.exit_code, 0) << result.err.substr(0, 500);
+  EXPECT_NE(result.err.find("vesprel-convert: skipping './s.txt': same file as 's.txt'\n"), std::string::npos)
+      << result.err.substr(0, 500);
+  EXPECT_NE(result.err.find("1,201 files converted, 1 skipped as named before\n"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadFile(dir / "s.txt"), "s\r\n");
+}
+
 // -q silences the counts, the notes and the summary, never the listing that
 // -z asks for: what a script hands on to git add.
 TEST_F(BatchScaleTest, QuietKeepsTheNulListingOfWhatChanged) {
