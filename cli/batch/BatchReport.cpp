@@ -33,7 +33,8 @@ void BatchReport::Tell(const std::string& name, const FileVerdict& verdict) {
       summary_.Count(BatchSummary::Way::kSkippedSpecial);
       break;
     case FileVerdict::Kind::kSkippedSymbolicLink:
-      Note("skipping " + QuotedName(name) + ": symbolic link");
+      Note("skipping " + QuotedName(name) + ": " +
+           (verdict.link.empty() ? "symbolic link" : QuotedName(verdict.link) + " is a symbolic link"));
       summary_.Count(BatchSummary::Way::kSkippedSymbolicLink);
       break;
     case FileVerdict::Kind::kSameFile:

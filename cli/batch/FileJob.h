@@ -40,6 +40,7 @@ struct FileVerdict {
   Failure failure;              // kFailed: the file and the reason
   std::string kept_copy;        // kFailed: the converted copy kept, if any
   std::string same_as;          // kSameFile: the name the file was first reached by
+  std::string link;             // kSkippedSymbolicLink: the folder part that is a link ("": the name itself)
   std::uint64_t size = 0;       // the file's size in bytes, as opened
   std::unique_ptr<PendingConversion> pending;  // kPending
   struct stat info {};          // kPending: the file as opened, for -k

@@ -133,14 +133,31 @@ PendingConversion::PendingConversion(UniqueFd input, const char* output_name, co
 PendingConversion::PendingConversion(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
                                      const ConversionOptions& options)
     : output_name_(NameOf(name)) {
-  output_.LeaveNameFlushToCaller();
-  // The target holds the locked descriptor, and with it the lock, until
-  // Commit has put the new content in place.
-  if (Status opened = output_.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
+  OutputName where;
+  if (Status opened = OpenOutputDirectory(name, &where); !opened) {
     outcome_ = CannotCreate(opened.TakeFailure(), name);
     return;
   }
-  outcome_ = ConvertIntoOutput(std::move(input), output_, name, options);
+  Convert(std::move(input), std::move(locked), std::move(where), follow_link, options);
+}
+
+PendingConversion::PendingConversion(UniqueFd input, LockedInput locked, OutputName where, const char* name,
+                                     bool follow_link, const ConversionOptions& options)
+    : output_name_(NameOf(name)) {
+  Convert(std::move(input), std::move(locked), std::move(where), follow_link, options);
+}
+
+void PendingConversion::Convert(UniqueFd input, LockedInput locked, OutputName where, bool follow_link,
+                                const ConversionOptions& options) {
+  output_.LeaveNameFlushToCaller();
+  // The target holds the locked descriptor, and with it the lock, until
+  // Commit has put the new content in place.
+  const Status opened = output_.OpenBound(std::move(where), std::move(locked), follow_link, PatienceFor(options));
+  if (!opened) {
+    outcome_ = CannotCreate(opened.failure(), output_name_.c_str());
+    return;
+  }
+  outcome_ = ConvertIntoOutput(std::move(input), output_, output_name_.c_str(), options);
 }
 
 ConversionOutcome PendingConversion::Commit(bool copy_on_disk, std::string* kept_copy) {
