@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <optional>
@@ -65,16 +66,24 @@ std::optional<ConversionOutcome> OpenOutput(const char* output_name, const Conve
   return std::nullopt;
 }
 
-// Everything before the converted bytes take the opened output's place.
+// Everything before the converted bytes take the opened output's place. A
+// copy that could not be written in $TMPDIR is written again in /tmp where
+// the input can be read again from where it started.
 ConversionOutcome ConvertIntoOutput(UniqueFd input, OutputTarget& output, const char* output_name,
                                     const ConversionOptions& options) {
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
   ConversionOptions stream_options = options;
   stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
+  const off_t start = ::lseek(input.get(), 0, SEEK_CUR);  // -1: a pipe, read once
   ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  if (outcome.status == ConversionStatus::CannotWriteOutput && start >= 0 && output.MoveCopyToLastPlace() &&
+      ::lseek(input.get(), start, SEEK_SET) == start) {
+    outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  }
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
+  if (outcome.status == ConversionStatus::CannotWriteOutput) outcome.failure = output.AboutCopyPlace(outcome.failure);
   if (outcome.status == ConversionStatus::CannotWriteOutput || outcome.status == ConversionStatus::CannotCreateOutput) {
     outcome.failure.file = NameOf(output_name);
   }

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr mode_t kPrivate = 0600;
+// Where a copy goes when neither the output's folder nor $TMPDIR holds it.
+constexpr char kLastPlace[] = "/tmp";
 
 // The process's umask, read without changing it (umask(2) can only set it,
 // and another thread may be creating files meanwhile).
@@ -158,16 +160,42 @@ Status OutputTarget::OpenInPlaceCopy() {
     route_ = Route::InPlace;
     return {};
   }
+  copy_places_tried_.clear();
   Status created;
-  for (const std::string& place : {TemporaryDirectory(), std::string("/tmp")}) {
+  for (const std::string& place : {TemporaryDirectory(), std::string(kLastPlace)}) {
+    if (!copy_places_tried_.empty() && place == copy_directory_text_) continue;
     created = temporary_.Create(place, kPrivate);
+    copy_directory_text_ = place;
+    copy_places_tried_ += (copy_places_tried_.empty() ? "" : " or ") + ShownPlace(place);
     if (created) {
-      copy_directory_text_ = place;
       route_ = Route::InPlace;
       return {};
     }
   }
-  return created;
+  return AboutCopyPlace(created.TakeFailure());
+}
+
+// $TMPDIR is named as what it is, beside the folder it names.
+std::string OutputTarget::ShownPlace(const std::string& place) {
+  return place == TemporaryDirectory() && place != kLastPlace ? "$TMPDIR (" + place + ")" : place;
+}
+
+bool OutputTarget::MoveCopyToLastPlace() {
+  if (route_ != Route::InPlace || copy_beside_output_ || copy_directory_text_ == kLastPlace) return false;
+  temporary_.Discard();
+  copy_directory_text_ = kLastPlace;
+  copy_places_tried_ += std::string(" or ") + kLastPlace;
+  if (temporary_.Create(std::string(kLastPlace), kPrivate)) return true;
+  route_ = Route::None;
+  return false;
+}
+
+Failure OutputTarget::AboutCopyPlace(Failure why) const {
+  if (copy_beside_output_ || copy_places_tried_.empty() || why.reason != Reason::kSystem) return why;
+  Failure about = Failure::System(why.error);
+  about.reason = Reason::kCopyNotHeld;
+  about.place = copy_places_tried_;
+  return about;
 }
 
 Status OutputTarget::NameStillRefersToTarget() const { return NameStillRefersToTarget(locked_state_); }
@@ -410,6 +438,7 @@ void OutputTarget::Abandon() {
   name_ = OutputName{};
   copy_directory_text_.clear();
   copy_beside_output_ = false;
+  copy_places_tried_.clear();
   copy_on_disk_ = false;
   kept_times_.reset();
 }

@@ -97,6 +97,14 @@ class OutputTarget {
 
   const std::string& kept_copy() const { return kept_copy_; }
 
+  // Where the converted copy could not be written: when it is in $TMPDIR
+  // (the output's folder being append-only), it moves, empty again, to
+  // /tmp: true when it did and the conversion may run again.
+  bool MoveCopyToLastPlace();
+  // A system failure writing the copy, told as about the place it is in
+  // when that is not the output's folder (Reason::kCopyNotHeld).
+  Failure AboutCopyPlace(Failure why) const;
+
  private:
   enum class Route { None, Direct, NewFile, Replace, InPlace };
 
@@ -111,6 +119,7 @@ class OutputTarget {
   Status PutKeptTimes(int fd) const;
   Status LockTarget() const;
   std::string CopyPath(const std::string& name) const;
+  static std::string ShownPlace(const std::string& place);
   Status MakeCopyPrivate() const;
 
   Status CommitNewFile();
@@ -133,6 +142,7 @@ class OutputTarget {
   TemporaryFile temporary_;
   std::string copy_directory_text_;  // where the temporary file is, for messages
   bool copy_beside_output_ = false;  // in the output's own folder (not $TMPDIR or /tmp)
+  std::string copy_places_tried_;    // elsewhere: the folders tried, for messages
   std::optional<std::array<timespec, 2>> kept_times_;
   mode_t new_file_mode_ = 0;
   std::string kept_copy_;
