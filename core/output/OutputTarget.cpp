@@ -378,14 +378,25 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return Failure::System(EEXIST);  // no fresh name to be had
   const int copy_directory = temporary_.directory_fd();
-  const auto last_step = [this, copy_directory](const struct stat& after_room) -> Status {
+  InPlaceLooks looks;
+  looks.before_room = [this](const struct stat& before_room) -> Status {
+    if (bound_ && !UnchangedSince(locked_state_, before_room)) return Failure::Because(Reason::kChanged);
+    return {};
+  };
+  looks.before_first_byte = [this, copy_directory](const struct stat& after_room) -> Status {
     Status flushed = FlushCopy();
     if (flushed) flushed = SyncDirectory(copy_directory);
     if (!flushed) return flushed;
+    // The size this program never changes: text added even while the room
+    // was being reserved shows.
+    if (bound_ && after_room.st_size != locked_state_.st_size) return Failure::Because(Reason::kChanged);
     return NameStillRefersToTarget(after_room);
   };
-  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size, last_step);
-  if (result.failed_part_way || (!result.written && TakenByAnother(result.written.failure()))) {
+  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size, looks);
+  if (!result.written && !result.failed_part_way && TakenByAnother(result.written.failure())) {
+    return KeepCopy(result.written.TakeFailure(), copy);
+  }
+  if (result.failed_part_way) {
     kept_copy_ = CopyPath(copy);
     return std::move(result.written);
   }

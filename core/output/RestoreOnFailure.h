@@ -21,6 +21,7 @@ class RestoreOnFailure {
   // False when the file's state could not be read: nothing can be put back.
   explicit operator bool() const { return known_; }
   off_t size() const { return before_.st_size; }
+  const struct stat& before() const { return before_; }
 
   // Gives back at once the blocks held past the old end (cuts the file to
   // its old size); the times are put back later, by the guard.
