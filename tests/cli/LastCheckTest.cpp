@@ -39,9 +39,10 @@ constexpr char kChanged[] = "the file was changed by another program";
 // (any libc wrapper), where `midway` runs; then it goes on to its end.
 ShellResult RunPausedAt(const std::string& in_dir, const std::string& pause, const std::string& midway,
                         const std::string& arguments) {
-  return RunShell(in_dir + "timeout 120 gdb -q -batch -ex 'set breakpoint pending on' -ex 'break " + pause +
-                  "' -ex run -ex 'shell " + midway + "' -ex delete -ex continue --args " + kConvert + " " +
-                  arguments);
+  // The leak checker cannot run under a debugger.
+  const std::string gdb = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout 120 gdb -q -batch ";
+  return RunShell(in_dir + gdb + "-ex 'set breakpoint pending on' -ex 'break " + pause + "' -ex run -ex 'shell " +
+                  midway + "' -ex delete -ex continue --args " + kConvert + " " + arguments);
 }
 
 time_t SecondsOf(const std::string& date) { return std::stoll(RunShell("date -d " + date + " +%s").out); }

@@ -124,7 +124,7 @@ TEST(AppendOnlyDirectoryTest, ACopyKeptElsewhereTellsNothingOfTheFile) {
   // The first write over the file fails: the copy is kept.
   const ShellResult result =
       RunShell("cd " + dir.path() + " && TMPDIR=" + dir / "tmp" +
-               " strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:error=EIO " + kConvert +
+               " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:error=EIO " + kConvert +
                " ap/secret-plans.txt ap/secret-plans.txt");
   EXPECT_EQ(result.exit_code, 4) << result.err;
   const std::set<std::string> kept = EntriesOf(dir / "tmp");

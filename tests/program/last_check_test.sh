@@ -19,7 +19,9 @@ set_program_environment
 command -v gdb >/dev/null || { echo "SKIP: gdb is not installed"; exit 0; }
 
 printf 'one  \ntwo\n' >"$work/f.txt"
-(cd "$work" && exec gdb -q -batch -ex 'set breakpoint pending on' -ex 'break renameat2' -ex run \
+# The leak checker of a sanitizer build cannot run under a debugger.
+(cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec gdb -q -batch \
+  -ex 'set breakpoint pending on' -ex 'break renameat2' -ex run \
   -ex 'shell printf "more\n" >>f.txt' -ex delete -ex continue --args "$program") >>"$logs/program.log" 2>&1 &
 program_pid=$!
 main=$(timeout 60 xdotool search --sync --onlyvisible --name "^$main_caption\$" | head -n 1) ||
