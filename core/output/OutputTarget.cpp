@@ -323,13 +323,20 @@ Status OutputTarget::CommitReplacement() {
 
 // The new file gets a fresh name (linkat cannot replace), then trades places
 // with the target in one step. That is the last step and the last look
-// comes after it: the file that left the name must be the very file opened
+// comes after it (the one before it, after the flush, sees the change time
+// too): the file that left the name must be the very file opened
 // at the start and, where it is the input, unchanged since it was locked;
 // else the two trade back and the converted copy is kept under the fresh
 // name.
 Status OutputTarget::CommitByRename() {
   const DeferInterrupts whole_step;
   const int directory = name_.directory.get();
+  // Once more after the copy's flush, change time included, which the
+  // exchange moves.
+  if (Status same = NameStillRefersToTarget(); !same) {
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return KeepCopy(same.TakeFailure());
+  }
   const std::string fresh = temporary_.LinkFresh(".vesprel-");
   if (fresh.empty()) {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
