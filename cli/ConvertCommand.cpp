@@ -16,10 +16,12 @@
 #include "batch/NameList.h"
 #include "engine/LoopKernel.h"
 #include "system/InterruptCleanup.h"
+#include "system/StandardDescriptors.h"
 
 namespace {
 
 constexpr int kExitUsage = 64;  // EX_USAGE
+constexpr int kExitNoSystem = 71;  // EX_OSERR: not even /dev/null to be had
 
 constexpr const char kUsage[] =
     "Usage: vesprel-convert [--] INPUT OUTPUT\n"
@@ -128,6 +130,8 @@ int RunBatchForm(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened: none is ever given a standard stream's number.
+  if (!OpenClosedStandardDescriptors()) return kExitNoSystem;
   const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
   if (!parsed.line) return UsageError(parsed.problem);
   const CommandLine& line = *parsed.line;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,6 +63,17 @@ ReplacementOutcome Convert(const char* input_name, const char* output_name, std:
   return result;
 }
 
+// The report of a conversion done, flushed; the error of the first call
+// that failed (a full disk may show only at the flush).
+Status PrintLineCount(std::FILE* stream, std::int64_t line_count) {
+  if (std::fprintf(stream, kReportLinesProcessedFormat, static_cast<long>(line_count)) < 0) {
+    return Failure::FromErrno();
+  }
+  if (std::fputc('\n', stream) == EOF) return Failure::FromErrno();
+  if (std::fflush(stream) != 0) return Failure::FromErrno();
+  return {};
+}
+
 }  // namespace
 
 int RunTwoNameForm(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
@@ -75,7 +87,10 @@ int RunTwoNameForm(const char* input_name, const char* output_name, std::chrono:
     return ExitStatusFor(status);
   }
   std::FILE* stream = IsStandardStream(output_name) ? stderr : stdout;
-  std::fprintf(stream, kReportLinesProcessedFormat, static_cast<long>(converted.outcome.line_count));
-  std::fputc('\n', stream);
-  return std::fflush(stream) == 0 ? 0 : ExitStatusFor(ConversionStatus::CannotWriteOutput);
+  const Status told = PrintLineCount(stream, converted.outcome.line_count);
+  if (told) return 0;
+  // The conversion is done, but whoever reads standard output is not told:
+  // a failure, said where it can be.
+  if (stream == stdout) PrintNote(stderr, "cannot write standard output: " + DescribeReason(told.failure()));
+  return ExitStatusFor(ConversionStatus::CannotWriteOutput);
 }

@@ -36,17 +36,26 @@ std::optional<BatchInput> NotRegular(const struct stat& info) {
 
 }  // namespace
 
-BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks) {
+namespace {
+
+BatchInput LinkInFolder(std::string link) {
+  BatchInput input = OfKind(BatchInput::Kind::kSymbolicLink);
+  input.link = std::move(link);
+  return input;
+}
+
+// Opens the regular file `base` in the folder `directory` (an O_PATH handle).
+BatchInput OpenInFolder(int directory, const std::string& base, bool follow_symlinks) {
   struct stat info {};
   const int look = follow_symlinks ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (::fstatat(AT_FDCWD, name.c_str(), &info, look) != 0) return Failed(Failure::FromErrno());
+  if (::fstatat(directory, base.c_str(), &info, look) != 0) return Failed(Failure::FromErrno());
   if (S_ISLNK(info.st_mode)) return OfKind(BatchInput::Kind::kSymbolicLink);
   if (std::optional<BatchInput> other = NotRegular(info)) return std::move(*other);
 
   const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow_symlinks ? 0 : O_NOFOLLOW);
-  FdResult opened = FdOf(::open(name.c_str(), flags | O_NOATIME));
+  FdResult opened = FdOf(::openat(directory, base.c_str(), flags | O_NOATIME));
   // O_NOATIME is only for the file's owner (or root).
-  if (!opened && opened.error() == EPERM) opened = FdOf(::open(name.c_str(), flags));
+  if (!opened && opened.error() == EPERM) opened = FdOf(::openat(directory, base.c_str(), flags));
   // A link swapped in since the look above.
   if (!opened && opened.error() == ELOOP && !follow_symlinks) return OfKind(BatchInput::Kind::kSymbolicLink);
   if (!opened) return Failed(opened.TakeFailure());
@@ -63,10 +72,25 @@ BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks) {
   return input;
 }
 
-bool NameLeadsTo(const std::string& name, const struct stat& file, bool follow_symlinks) {
+}  // namespace
+
+BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks) {
+  OutputName where;
+  std::string link;
+  const Status opened = follow_symlinks ? OpenOutputDirectory(name.c_str(), &where)
+                                        : OpenOutputDirectoryWithoutLinks(name.c_str(), &where, &link);
+  if (!opened && !link.empty()) return LinkInFolder(std::move(link));
+  if (!opened) return Failed(opened.failure());
+  BatchInput input = OpenInFolder(where.directory.get(), where.base, follow_symlinks);
+  if (input.kind == BatchInput::Kind::kRegular) input.where = std::move(where);
+  return input;
+}
+
+bool NameLeadsTo(const BatchInput& input, const struct stat& file, bool follow_symlinks) {
   struct stat now {};
   const int look = follow_symlinks ? 0 : AT_SYMLINK_NOFOLLOW;
-  return ::fstatat(AT_FDCWD, name.c_str(), &now, look) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+  return ::fstatat(input.where.directory.get(), input.where.base.c_str(), &now, look) == 0 &&
+         now.st_dev == file.st_dev && now.st_ino == file.st_ino;
 }
 
 Result<Sniff> SniffContent(int fd) {

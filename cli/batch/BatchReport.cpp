@@ -34,7 +34,8 @@ void BatchReport::Tell(std::size_t index, const FileVerdict& verdict) {
       summary_.Count(BatchSummary::Way::kSkippedSpecial);
       break;
     case FileVerdict::Kind::kSkippedSymbolicLink:
-      Note("skipping " + QuotedName(name) + ": symbolic link");
+      Note("skipping " + QuotedName(name) + ": " +
+           (verdict.link.empty() ? "symbolic link" : QuotedName(verdict.link) + " is a symbolic link"));
       summary_.Count(BatchSummary::Way::kSkippedSymbolicLink);
       break;
     case FileVerdict::Kind::kSameFile:

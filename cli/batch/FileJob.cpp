@@ -37,12 +37,6 @@ FileVerdict Verdict(FileVerdict::Kind kind, std::uint64_t size = 0) {
   return verdict;
 }
 
-// The file's access and modification times as they were before it was read.
-Status RestoreTimes(const std::string& name, const struct stat& before) {
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  return StatusOf(::utimensat(AT_FDCWD, name.c_str(), times, 0));
-}
-
 ConversionOptions OptionsFor(const std::string& name, const FileJobSettings& settings) {
   ConversionOptions options;
   options.lock_limit = settings.lock_limit;
@@ -99,8 +93,9 @@ FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile&
   const std::size_t rounded = (size / kSmallestBlock + 1) * kSmallestBlock;
   ConversionOptions options = OptionsFor(name, settings);
   options.block_size = std::min(rounded, options.block_size);
-  auto pending = std::make_unique<PendingConversion>(std::move(input.fd), std::move(*held.locked), name.c_str(),
-                                                     settings.follow_symlinks, options);
+  auto pending = std::make_unique<PendingConversion>(std::move(input.fd), std::move(*held.locked),
+                                                     std::move(input.where), name.c_str(), settings.follow_symlinks,
+                                                     options);
   if (pending->outcome().status != ConversionStatus::Converted) {
     return Failed(pending->outcome().status, pending->outcome().failure, name);
   }
@@ -148,8 +143,11 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
         return Failed(ConversionStatus::CannotOpenInput, std::move(input.failure), name);
       case BatchInput::Kind::kSpecial:
         return Verdict(FileVerdict::Kind::kSkippedSpecial);
-      case BatchInput::Kind::kSymbolicLink:
-        return Verdict(FileVerdict::Kind::kSkippedSymbolicLink);
+      case BatchInput::Kind::kSymbolicLink: {
+        FileVerdict verdict = Verdict(FileVerdict::Kind::kSkippedSymbolicLink);
+        verdict.link = std::move(input.link);
+        return verdict;
+      }
       case BatchInput::Kind::kRegular:
         break;
     }
@@ -165,7 +163,7 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
       // Another program may have given the name a new file while this one
       // waited (a second run over the same tree): that one is converted,
       // claimed out of turn (the turn is not held across the lock's wait).
-      if (!NameLeadsTo(name, input.info, settings.follow_symlinks)) continue;
+      if (!NameLeadsTo(input, input.info, settings.follow_symlinks)) continue;
       // As it is now, after whatever the program held it for did to it.
       if (Status looked = StatusOf(::fstat(input.fd.get(), &input.info)); !looked) {
         return Failed(ConversionStatus::CannotReadInput, looked.TakeFailure(), name);
@@ -204,6 +202,8 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
 FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
                           const FileJobSettings& settings) {
   std::string kept_copy;
+  // The old times go on through descriptors, before the lock ends.
+  if (settings.keep_date) pending.pending->KeepTimes(pending.info);
   ConversionOutcome outcome = pending.pending->Commit(copy_on_disk, &kept_copy);
   // The lock ends here, with the new content in place (or none written).
   pending.pending.reset();
@@ -211,11 +211,6 @@ FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool cop
     FileVerdict verdict = Failed(outcome.status, std::move(outcome.failure), name);
     verdict.kept_copy = kept_copy;
     return verdict;
-  }
-  if (settings.keep_date) {
-    if (Status restored = RestoreTimes(name, pending.info); !restored) {
-      return Failed(ConversionStatus::CannotWriteOutput, restored.TakeFailure(), name);
-    }
   }
   FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, pending.size);
   verdict.line_count = outcome.line_count;

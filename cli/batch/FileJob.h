@@ -46,6 +46,7 @@ struct FileVerdict {
   // --check: the file was claimed, and whether an earlier name has it is
   // for the one who tells the verdicts in order to ask (FileClaims::Outcome).
   bool claim_undecided = false;
+  std::string link;             // kSkippedSymbolicLink: the folder part that is a link ("": the name itself)
   std::uint64_t size = 0;       // the file's size in bytes, as opened
   std::unique_ptr<PendingConversion> pending;  // kPending
   struct stat info {};          // kPending: the file as opened, for -k

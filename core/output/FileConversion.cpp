@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <optional>
@@ -65,16 +66,24 @@ std::optional<ConversionOutcome> OpenOutput(const char* output_name, const Conve
   return std::nullopt;
 }
 
-// Everything before the converted bytes take the opened output's place.
+// Everything before the converted bytes take the opened output's place. A
+// copy that could not be written in $TMPDIR is written again in /tmp where
+// the input can be read again from where it started.
 ConversionOutcome ConvertIntoOutput(UniqueFd input, OutputTarget& output, const char* output_name,
                                     const ConversionOptions& options) {
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
   ConversionOptions stream_options = options;
   stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
+  const off_t start = ::lseek(input.get(), 0, SEEK_CUR);  // -1: a pipe, read once
   ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  if (outcome.status == ConversionStatus::CannotWriteOutput && start >= 0 && output.MoveCopyToLastPlace() &&
+      ::lseek(input.get(), start, SEEK_SET) == start) {
+    outcome = ConvertStream(input.get(), output.fd(), stream_options);
+  }
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
+  if (outcome.status == ConversionStatus::CannotWriteOutput) outcome.failure = output.AboutCopyPlace(outcome.failure);
   if (outcome.status == ConversionStatus::CannotWriteOutput || outcome.status == ConversionStatus::CannotCreateOutput) {
     outcome.failure.file = NameOf(output_name);
   }
@@ -133,14 +142,31 @@ PendingConversion::PendingConversion(UniqueFd input, const char* output_name, co
 PendingConversion::PendingConversion(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
                                      const ConversionOptions& options)
     : output_name_(NameOf(name)) {
-  output_.LeaveNameFlushToCaller();
-  // The target holds the locked descriptor, and with it the lock, until
-  // Commit has put the new content in place.
-  if (Status opened = output_.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
+  OutputName where;
+  if (Status opened = OpenOutputDirectory(name, &where); !opened) {
     outcome_ = CannotCreate(opened.TakeFailure(), name);
     return;
   }
-  outcome_ = ConvertIntoOutput(std::move(input), output_, name, options);
+  Convert(std::move(input), std::move(locked), std::move(where), follow_link, options);
+}
+
+PendingConversion::PendingConversion(UniqueFd input, LockedInput locked, OutputName where, const char* name,
+                                     bool follow_link, const ConversionOptions& options)
+    : output_name_(NameOf(name)) {
+  Convert(std::move(input), std::move(locked), std::move(where), follow_link, options);
+}
+
+void PendingConversion::Convert(UniqueFd input, LockedInput locked, OutputName where, bool follow_link,
+                                const ConversionOptions& options) {
+  output_.LeaveNameFlushToCaller();
+  // The target holds the locked descriptor, and with it the lock, until
+  // Commit has put the new content in place.
+  const Status opened = output_.OpenBound(std::move(where), std::move(locked), follow_link, PatienceFor(options));
+  if (!opened) {
+    outcome_ = CannotCreate(opened.failure(), output_name_.c_str());
+    return;
+  }
+  outcome_ = ConvertIntoOutput(std::move(input), output_, output_name_.c_str(), options);
 }
 
 ConversionOutcome PendingConversion::Commit(bool copy_on_disk, std::string* kept_copy) {

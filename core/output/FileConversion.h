@@ -2,6 +2,8 @@
 // The conversion of named files: what the program's ProcessFile and the
 // vesprel-convert command call.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -70,6 +72,10 @@ class PendingConversion {
   // Commit has put the new content in place (or the conversion ends).
   PendingConversion(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
                     const ConversionOptions& options = {});
+  // The same with the name resolved already (`where`, its directory opened
+  // as the caller chose); `name` is the name failures give.
+  PendingConversion(UniqueFd input, LockedInput locked, OutputName where, const char* name, bool follow_link,
+                    const ConversionOptions& options = {});
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
@@ -78,12 +84,19 @@ class PendingConversion {
   // The converted copy, for the flush.
   int copy_fd() const { return output_.fd(); }
 
+  // The new content gets these access and modification times (-k), through
+  // descriptors only (see OutputTarget::KeepTimes).
+  void KeepTimes(const struct stat& of) { output_.KeepTimes(of.st_atim, of.st_mtim); }
+
   // The last step of ConvertIntoNamedFile, with its outcome. `copy_on_disk`:
   // a flush covered copy_fd() and WrittenBackWithoutError found no error;
   // else the copy is flushed here first.
   [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk, std::string* kept_copy = nullptr);
 
  private:
+  void Convert(UniqueFd input, LockedInput locked, OutputName where, bool follow_link,
+               const ConversionOptions& options);
+
   std::string output_name_;
   OutputTarget output_;
   ConversionOutcome outcome_;

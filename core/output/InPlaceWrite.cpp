@@ -16,19 +16,31 @@ namespace {
 // fixed, modest amount of memory whatever the file size.
 constexpr std::size_t kCopyChunk = 1 << 20;
 
-// Room for the whole content before the target's first byte changes; on
-// failure the target is as it was, its blocks and times included.
-Status MakeRoom(int target_fd, off_t size) {
+// Room for the whole content before the target's first byte changes, with
+// the caller's looks before and after; on failure the target is as it was,
+// its blocks and times included, unless another program has changed it
+// meanwhile: cutting it to its old size would then cut that program's text.
+Status MakeRoomBetweenLooks(int target_fd, off_t size, const InPlaceLooks& looks) {
   RestoreOnFailure untouched(target_fd);
   if (!untouched) return Failure::FromErrno();
+  if (Status as_found = looks.before_room ? looks.before_room(untouched.before()) : Status{}; !as_found) {
+    untouched.Dismiss();
+    return as_found;
+  }
   SpaceReservation room = ReserveRoomFor(target_fd, size, untouched.size());
   if (!room.result) return std::move(room.result);
   if (room.give_back_before) {
     Status given_back = untouched.GiveBackBlocks();
     if (!given_back) return given_back;
   }
-  untouched.Dismiss();
-  return {};
+  // The reservation moved the modification time: back, so that only another
+  // program's writing moves it from here on.
+  untouched.PutBackModificationTime();
+  struct stat after_room {};
+  if (Status looked = StatusOf(::fstat(target_fd, &after_room)); !looked) return looked;
+  Status ready = looks.before_first_byte ? looks.before_first_byte(after_room) : Status{};
+  if (ready || TakenByAnother(ready.failure())) untouched.Dismiss();
+  return ready;
 }
 
 Status CopyFromStart(int source_fd, int target_fd, off_t size) {
@@ -52,8 +64,12 @@ Status CopyOver(int source_fd, int target_fd, off_t size) {
 
 }  // namespace
 
-InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size) {
-  if (Status room = MakeRoom(target_fd, size); !room) return {std::move(room), false};
+bool TakenByAnother(const Failure& failure) {
+  return failure.reason == Reason::kChanged || failure.reason == Reason::kReplaced || failure.reason == Reason::kGone;
+}
+
+InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size, const InPlaceLooks& looks) {
+  if (Status room = MakeRoomBetweenLooks(target_fd, size, looks); !room) return {std::move(room), false};
   Status written = CopyOver(source_fd, target_fd, size);
   const bool part_way = !written;
   return {std::move(written), part_way};

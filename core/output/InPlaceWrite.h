@@ -4,7 +4,10 @@
 // may not write, an identity a new file could not carry). The content is
 // complete in `source_fd` before the target is touched.
 
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <functional>
 
 #include "system/Failure.h"
 
@@ -13,8 +16,25 @@ struct [[nodiscard]] InPlaceResult {
   bool failed_part_way = false;  // the target is damaged: the content exists only in the source
 };
 
+// Looks at the target the writing is about to change, on the way: just
+// before the room is reserved (the target as found then), and as the last
+// step before the first byte changes (the target as the reservation left
+// it, its modification time put back where this user may set it). A
+// failure stops the writing; Reason::kChanged, kReplaced or kGone say that
+// another program has the target now, which is then left as that program
+// left it.
+struct InPlaceLooks {
+  std::function<Status(const struct stat& before_room)> before_room;
+  std::function<Status(const struct stat& after_room)> before_first_byte;
+};
+
+// Whether a failure says that another program has the target now (kChanged,
+// kReplaced, kGone).
+bool TakenByAnother(const Failure& failure);
+
 // Makes sure first that the whole content fits (see SpaceReservation.h);
-// should it not, the target keeps its size, blocks and times. Then copies
-// the first `size` bytes of `source_fd` over the target from the start,
-// cuts it to `size` and flushes it.
-InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size);
+// should it not, the target keeps its size, blocks and times. Then, after
+// `looks` (a failure there also leaves the target as it was), copies the
+// first `size` bytes of `source_fd` over the target from the start, cuts it
+// to `size` and flushes it.
+InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size, const InPlaceLooks& looks);

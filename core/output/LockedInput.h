@@ -6,7 +6,9 @@
 // conversion of the same file, by whatever name, waits and then reads what
 // this one wrote. What the file was once locked (size, modification and
 // change times) tells at the end whether a program that takes no lock
-// changed it meanwhile.
+// changed it meanwhile: that state is taken once the step of the file's
+// times has passed since its last change, so that a write after it always
+// shows in its times.
 
 #include <sys/stat.h>
 
@@ -39,3 +41,7 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
 // Whether the file `now` is still as it was when locked: the same file, of
 // the same size, modified and changed at the same times.
 bool UnchangedSince(const struct stat& locked, const struct stat& now);
+// The same but for the change time, for a file whose change time this
+// program moved itself (a rename, a reservation of room): same file, size
+// and modification time.
+bool ContentUnchangedSince(const struct stat& locked, const struct stat& now);

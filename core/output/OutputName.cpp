@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "system/LinkFreeDirectory.h"
+
 namespace {
 
 constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -24,19 +26,36 @@ void RemoveIfMadeHere(const OutputName& name, const struct stat& made) {
 
 }  // namespace
 
-Status OpenOutputDirectory(const char* name, OutputName* opened) {
+namespace {
+
+// Splits `name` into its directory and last part and opens the directory
+// with `open_directory`.
+template <typename OpenDirectory>
+Status SplitAndOpen(const char* name, OutputName* opened, OpenDirectory open_directory) {
   if (name == nullptr || *name == '\0') return Failure::System(ENOENT);
   const std::string path = name;
   const std::size_t slash = path.find_last_of('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty() || base == "." || base == "..") return Failure::Because(Reason::kIsDirectory);
   std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  FdResult handle = OpenDirectoryHandle(directory);
+  FdResult handle = open_directory(directory);
   if (!handle) return handle.TakeFailure();
   opened->directory = std::move(*handle);
   opened->base = std::move(base);
   opened->directory_text = std::move(directory);
   return {};
+}
+
+}  // namespace
+
+Status OpenOutputDirectory(const char* name, OutputName* opened) {
+  return SplitAndOpen(name, opened, [](const std::string& directory) { return OpenDirectoryHandle(directory); });
+}
+
+Status OpenOutputDirectoryWithoutLinks(const char* name, OutputName* opened, std::string* link) {
+  link->clear();
+  return SplitAndOpen(name, opened,
+                      [link](const std::string& directory) { return OpenDirectoryWithoutLinks(directory, link); });
 }
 
 // What the name refers to is looked at first (O_PATH, which neither waits

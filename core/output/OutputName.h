@@ -19,6 +19,10 @@ struct OutputName {
 // an empty name, one that ends in "/", "." or "..", or a directory that
 // cannot be opened.
 Status OpenOutputDirectory(const char* name, OutputName* opened);
+// The same without following a symbolic link in any part of the directory
+// (see LinkFreeDirectory.h): where one is in the way, fails with ELOOP and
+// `link` names the parts of `name` up to it.
+Status OpenOutputDirectoryWithoutLinks(const char* name, OutputName* opened, std::string* link);
 
 // Opens the output for writing through the kernel, which follows a symbolic
 // link itself (so that fs.protected_symlinks applies) and reopens what a

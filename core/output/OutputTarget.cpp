@@ -20,6 +20,8 @@
 namespace {
 
 constexpr mode_t kPrivate = 0600;
+// Where a copy goes when neither the output's folder nor $TMPDIR holds it.
+constexpr char kLastPlace[] = "/tmp";
 
 // The process's umask, read without changing it (umask(2) can only set it,
 // and another thread may be creating files meanwhile).
@@ -56,10 +58,20 @@ Status OutputTarget::Open(const char* name, LockPatience patience) {
 // only to learn whether it is a link (which keeps the target in place) and
 // that it leads to the input still.
 Status OutputTarget::OpenBound(const char* name, LockedInput input, bool follow_link, LockPatience patience) {
+  OutputName where;
+  if (Status opened = OpenOutputDirectory(name, &where); !opened) {
+    Abandon();
+    kept_copy_.clear();
+    return opened;
+  }
+  return OpenBound(std::move(where), std::move(input), follow_link, std::move(patience));
+}
+
+Status OutputTarget::OpenBound(OutputName where, LockedInput input, bool follow_link, LockPatience patience) {
   Abandon();
   kept_copy_.clear();
   patience_ = std::move(patience);
-  if (Status opened = OpenOutputDirectory(name, &name_); !opened) return opened;
+  name_ = std::move(where);
   target_fd_ = std::move(input.writer);
   target_info_ = input.locked;
   locked_state_ = input.locked;
@@ -107,6 +119,7 @@ Status OutputTarget::OpenNewFile() {
   }
   new_file_mode_ = temporary_.has_name() ? 0666 & ~CurrentUmask() : info.st_mode & kPermissionBits;
   copy_directory_text_ = name_.directory_text;
+  copy_beside_output_ = true;
   route_ = Route::NewFile;
   return {};
 }
@@ -122,6 +135,7 @@ bool OutputTarget::OpenReplacement() {
   if (!FileIdentity::Read(target_fd_.get())) return false;
   if (!temporary_.Create(name_.directory.get(), kPrivate)) return false;
   copy_directory_text_ = name_.directory_text;
+  copy_beside_output_ = true;
   route_ = Route::Replace;
   return true;
 }
@@ -142,22 +156,53 @@ bool OutputTarget::RenameAllowed(const struct stat& target_info) const {
 Status OutputTarget::OpenInPlaceCopy() {
   if (!DirectoryIsAppendOnly(name_.directory.get()) && temporary_.Create(name_.directory.get(), kPrivate)) {
     copy_directory_text_ = name_.directory_text;
+    copy_beside_output_ = true;
     route_ = Route::InPlace;
     return {};
   }
+  copy_places_tried_.clear();
   Status created;
-  for (const std::string& place : {TemporaryDirectory(), std::string("/tmp")}) {
+  for (const std::string& place : {TemporaryDirectory(), std::string(kLastPlace)}) {
+    if (!copy_places_tried_.empty() && place == copy_directory_text_) continue;
     created = temporary_.Create(place, kPrivate);
+    copy_directory_text_ = place;
+    copy_places_tried_ += (copy_places_tried_.empty() ? "" : " or ") + ShownPlace(place);
     if (created) {
-      copy_directory_text_ = place;
       route_ = Route::InPlace;
       return {};
     }
   }
-  return created;
+  return AboutCopyPlace(created.TakeFailure());
 }
 
-Status OutputTarget::NameStillRefersToTarget() const {
+// $TMPDIR is named as what it is, beside the folder it names.
+std::string OutputTarget::ShownPlace(const std::string& place) {
+  return place == TemporaryDirectory() && place != kLastPlace ? "$TMPDIR (" + place + ")" : place;
+}
+
+bool OutputTarget::MoveCopyToLastPlace() {
+  if (route_ != Route::InPlace || copy_beside_output_ || copy_directory_text_ == kLastPlace) return false;
+  temporary_.Discard();
+  copy_directory_text_ = kLastPlace;
+  copy_places_tried_ += std::string(" or ") + kLastPlace;
+  if (temporary_.Create(std::string(kLastPlace), kPrivate)) return true;
+  route_ = Route::None;
+  return false;
+}
+
+Failure OutputTarget::AboutCopyPlace(Failure why) const {
+  if (copy_beside_output_ || copy_places_tried_.empty() || why.reason != Reason::kSystem) return why;
+  Failure about = Failure::System(why.error);
+  about.reason = Reason::kCopyNotHeld;
+  about.place = copy_places_tried_;
+  return about;
+}
+
+Status OutputTarget::NameStillRefersToTarget() const { return NameStillRefersToTarget(locked_state_); }
+
+// The name leads to the target still and, where the target is the input,
+// the target is as it was in `earlier`.
+Status OutputTarget::NameStillRefersToTarget(const struct stat& earlier) const {
   struct stat now {};
   const int follow = through_link_ ? 0 : AT_SYMLINK_NOFOLLOW;
   const Status looked = StatusOf(::fstatat(name_.directory.get(), name_.base.c_str(), &now, follow));
@@ -166,8 +211,29 @@ Status OutputTarget::NameStillRefersToTarget() const {
   if (!bound_) return {};
   struct stat target {};
   if (Status looked = StatusOf(::fstat(target_fd_.get(), &target)); !looked) return looked;
-  if (!UnchangedSince(locked_state_, target)) return Failure::Because(Reason::kChanged);
+  if (!UnchangedSince(earlier, target)) return Failure::Because(Reason::kChanged);
   return {};
+}
+
+// After the exchange, the file that left the name must be the target, and
+// where the target is the input, its content as it was when locked (the
+// exchange moved its change time).
+Status OutputTarget::MovedOutAsLocked(const std::string& moved_to) const {
+  struct stat left {};
+  if (::fstatat(name_.directory.get(), moved_to.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(left, target_info_)) {
+    return Failure::Because(Reason::kReplaced);
+  }
+  if (!bound_) return {};
+  struct stat target {};
+  if (Status looked = StatusOf(::fstat(target_fd_.get(), &target)); !looked) return looked;
+  if (!ContentUnchangedSince(locked_state_, target)) return Failure::Because(Reason::kChanged);
+  return {};
+}
+
+Status OutputTarget::PutKeptTimes(int fd) const {
+  if (!kept_times_) return {};
+  return StatusOf(::futimens(fd, kept_times_->data()));
 }
 
 // Waits for the target's lock as long as the conversion's patience allows
@@ -250,17 +316,27 @@ Status OutputTarget::CommitReplacement() {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return CommitInPlace();
   }
+  if (Status timed = PutKeptTimes(temporary_.fd()); !timed) return timed;
   if (Status synced = FlushCopy(); !synced) return synced;
   return CommitByRename();
 }
 
 // The new file gets a fresh name (linkat cannot replace), then trades places
-// with the target in one step: the name the target leaves must hold the very
-// file opened at the start before it goes; were it another, the two trade
-// back and the converted copy is kept under the fresh name.
+// with the target in one step. That is the last step and the last look
+// comes after it (the one before it, after the flush, sees the change time
+// too): the file that left the name must be the very file opened
+// at the start and, where it is the input, unchanged since it was locked;
+// else the two trade back and the converted copy is kept under the fresh
+// name.
 Status OutputTarget::CommitByRename() {
   const DeferInterrupts whole_step;
   const int directory = name_.directory.get();
+  // Once more after the copy's flush, change time included, which the
+  // exchange moves.
+  if (Status same = NameStillRefersToTarget(); !same) {
+    if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
+    return KeepCopy(same.TakeFailure());
+  }
   const std::string fresh = temporary_.LinkFresh(".vesprel-");
   if (fresh.empty()) {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
@@ -269,13 +345,12 @@ Status OutputTarget::CommitByRename() {
   const Status exchanged =
       StatusOf(::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
   if (exchanged) {
-    struct stat left {};
-    if (::fstatat(directory, fresh.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(left, target_info_)) {
+    if (Status as_locked = MovedOutAsLocked(fresh); !as_locked) {
       if (::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE) == 0) {
         kept_copy_ = CopyPath(fresh);
         static_cast<void>(MakeCopyPrivate());  // it took the target's owner and mode
       }
-      return Failure::Because(Reason::kReplaced);
+      return as_locked.failure().reason == Reason::kChanged ? as_locked : Failure::Because(Reason::kReplaced);
     }
     static_cast<void>(::unlinkat(directory, fresh.c_str(), 0));
   } else if (exchanged.error() != EINVAL ||
@@ -291,10 +366,13 @@ Status OutputTarget::CommitByRename() {
 // While the target is written over, its old content goes and the new one is
 // whole only in the converted copy: the copy has a name and is on the disk,
 // with its directory, before the target's first byte changes, so that not
-// even a power cut there loses both. Should the writing fail part-way, the
-// copy stays under that name. Writing clears a file capability (and, but for
-// root, the set-user-ID bits): the identity read before comes back after,
-// and a file whose identity could not come back is not written at all.
+// even a power cut there loses both. The last look at the target comes
+// after that flush, just before the first byte is written: another
+// program's change found there keeps the copy under its name, the target
+// as that program left it. Should the writing fail part-way, the copy stays
+// under that name too. Writing clears a file capability (and, but for root,
+// the set-user-ID bits): the identity read before comes back after, and a
+// file whose identity could not come back is not written at all.
 Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   if (Status same = NameStillRefersToTarget(); !same) return KeepCopy(same.TakeFailure(), named_copy);
   const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
@@ -307,13 +385,24 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   const std::string copy = NamedCopy(named_copy);
   if (copy.empty()) return Failure::System(EEXIST);  // no fresh name to be had
   const int copy_directory = temporary_.directory_fd();
-  Status flushed = FlushCopy();
-  if (flushed) flushed = SyncDirectory(copy_directory);
-  if (!flushed) {
-    static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
-    return flushed;
+  InPlaceLooks looks;
+  looks.before_room = [this](const struct stat& before_room) -> Status {
+    if (bound_ && !UnchangedSince(locked_state_, before_room)) return Failure::Because(Reason::kChanged);
+    return {};
+  };
+  looks.before_first_byte = [this, copy_directory](const struct stat& after_room) -> Status {
+    Status flushed = FlushCopy();
+    if (flushed) flushed = SyncDirectory(copy_directory);
+    if (!flushed) return flushed;
+    // The size this program never changes: text added even while the room
+    // was being reserved shows.
+    if (bound_ && after_room.st_size != locked_state_.st_size) return Failure::Because(Reason::kChanged);
+    return NameStillRefersToTarget(after_room);
+  };
+  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size, looks);
+  if (!result.written && !result.failed_part_way && TakenByAnother(result.written.failure())) {
+    return KeepCopy(result.written.TakeFailure(), copy);
   }
-  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size);
   if (result.failed_part_way) {
     kept_copy_ = CopyPath(copy);
     return std::move(result.written);
@@ -322,14 +411,16 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   if (!result.written) return std::move(result.written);
   // The identity taken off by the writing could not be put back.
   if (identity && !identity->ReproduceOn(target_fd_.get())) return Failure::System(EPERM);
-  return {};
+  return PutKeptTimes(target_fd_.get());
 }
 
-// The converted copy's name beside the output: `named_copy` when it has one
-// already, else a fresh one made from the output's name, cut short to fit;
-// "" when it can have none.
+// The converted copy's name: `named_copy` when it has one already, else a
+// fresh one, made from the output's name (cut short to fit) only beside the
+// output: in a folder others can list ($TMPDIR, /tmp) the name tells
+// nothing of the file; "" when it can have none.
 std::string OutputTarget::NamedCopy(const std::string& named_copy) {
   if (!named_copy.empty()) return named_copy;
+  if (!copy_beside_output_) return temporary_.LinkFresh(".vesprel-");
   return temporary_.LinkFresh(NameWithin(name_.base, ".vesprel-", kFreshNameDigits));
 }
 
@@ -364,5 +455,8 @@ void OutputTarget::Abandon() {
   bound_ = false;
   name_ = OutputName{};
   copy_directory_text_.clear();
+  copy_beside_output_ = false;
+  copy_places_tried_.clear();
   copy_on_disk_ = false;
+  kept_times_.reset();
 }

@@ -22,16 +22,22 @@
 // A symbolic link (or a /proc/self/fd name) is left to the kernel: the file
 // it opened through the link is written over in place, and the link stays.
 // Should the name no longer refer to the file opened at the start, nothing
-// is written there: the converted copy is kept under a name of its own.
+// is written there: the converted copy is kept under a name of its own (one
+// that tells nothing of the output's outside the output's folder).
 // The output may be the input itself, bound to it (OpenBound): then the
 // target is the very file read, locked since before it was read, reopened
 // through its descriptor and never looked up by name; the name is only
-// checked to lead to it still, and at the commit the file must be as it was
-// when locked. Any other output's lock is waited for at the commit, as long
-// as the conversion's patience allows.
+// checked to lead to it still, and the file must be as it was when locked
+// until the name changes: the last look comes after every other step, after
+// the exchange of names (which is undone should the file have changed), or
+// after the copy is flushed, just before the first byte is written over.
+// Any other output's lock is waited for at the commit, as long as the
+// conversion's patience allows.
 
 #include <sys/stat.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "output/LockedInput.h"
@@ -59,6 +65,9 @@ class OutputTarget {
   // longer leads to that file, a symbolic link counting only where
   // `follow_link`.
   Status OpenBound(const char* name, LockedInput input, bool follow_link, LockPatience patience = {});
+  // The same with the name resolved already (its directory opened as the
+  // caller chose, without following links, say).
+  Status OpenBound(OutputName where, LockedInput input, bool follow_link, LockPatience patience = {});
   int fd() const { return route_ == Route::Direct ? target_fd_.get() : temporary_.fd(); }
 
   // Puts the converted bytes in place as described above. Fails on any
@@ -79,8 +88,22 @@ class OutputTarget {
   // back without error: Commit does not flush it again. Without this, Commit
   // flushes it itself before the target changes.
   void MarkCopyOnDisk() { copy_on_disk_ = true; }
+  // The new content keeps these access and modification times: they are set
+  // on the converted copy before it takes the name, or on the target through
+  // its descriptor once written over in place, never through the name.
+  void KeepTimes(const timespec& access, const timespec& modification) {
+    kept_times_ = std::array<timespec, 2>{access, modification};
+  }
 
   const std::string& kept_copy() const { return kept_copy_; }
+
+  // Where the converted copy could not be written: when it is in $TMPDIR
+  // (the output's folder being append-only), it moves, empty again, to
+  // /tmp: true when it did and the conversion may run again.
+  bool MoveCopyToLastPlace();
+  // A system failure writing the copy, told as about the place it is in
+  // when that is not the output's folder (Reason::kCopyNotHeld).
+  Failure AboutCopyPlace(Failure why) const;
 
  private:
   enum class Route { None, Direct, NewFile, Replace, InPlace };
@@ -91,8 +114,12 @@ class OutputTarget {
   Status OpenInPlaceCopy();
   bool RenameAllowed(const struct stat& target_info) const;
   Status NameStillRefersToTarget() const;
+  Status NameStillRefersToTarget(const struct stat& earlier) const;
+  Status MovedOutAsLocked(const std::string& moved_to) const;
+  Status PutKeptTimes(int fd) const;
   Status LockTarget() const;
   std::string CopyPath(const std::string& name) const;
+  static std::string ShownPlace(const std::string& place);
   Status MakeCopyPrivate() const;
 
   Status CommitNewFile();
@@ -114,6 +141,9 @@ class OutputTarget {
   LockPatience patience_;
   TemporaryFile temporary_;
   std::string copy_directory_text_;  // where the temporary file is, for messages
+  bool copy_beside_output_ = false;  // in the output's own folder (not $TMPDIR or /tmp)
+  std::string copy_places_tried_;    // elsewhere: the folders tried, for messages
+  std::optional<std::array<timespec, 2>> kept_times_;
   mode_t new_file_mode_ = 0;
   std::string kept_copy_;
   bool names_flushed_by_caller_ = false;

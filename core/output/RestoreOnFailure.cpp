@@ -10,6 +10,12 @@ Status RestoreOnFailure::GiveBackBlocks() const {
   return StatusOf(::ftruncate(fd_, before_.st_size));
 }
 
+void RestoreOnFailure::PutBackModificationTime() const {
+  if (fd_ < 0 || !known_) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, before_.st_mtim};
+  static_cast<void>(::futimens(fd_, times));
+}
+
 // Best effort: an owner may set any times, another writer only "now", and
 // then the times the cut gave stay.
 RestoreOnFailure::~RestoreOnFailure() {

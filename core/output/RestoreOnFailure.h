@@ -21,10 +21,14 @@ class RestoreOnFailure {
   // False when the file's state could not be read: nothing can be put back.
   explicit operator bool() const { return known_; }
   off_t size() const { return before_.st_size; }
+  const struct stat& before() const { return before_; }
 
   // Gives back at once the blocks held past the old end (cuts the file to
   // its old size); the times are put back later, by the guard.
   Status GiveBackBlocks() const;
+  // Puts the old modification time back at once, where this user may set
+  // times (the owner, or root); the change time stays as the system set it.
+  void PutBackModificationTime() const;
   void Dismiss() { fd_ = -1; }
 
  private:

@@ -47,6 +47,11 @@ std::string DescribeReason(const Failure& failure) {
       if (failure.error != 0) words += std::string(": ") + std::strerror(failure.error);
       return words;
     }
+    case Reason::kCopyNotHeld: {
+      std::string words = "its converted copy could not be kept in " + failure.place;
+      if (failure.error != 0) words += std::string(": ") + std::strerror(failure.error);
+      return words;
+    }
   }
   return "";
 }

@@ -27,6 +27,7 @@ enum class Reason {
   kNoMemory,      // no memory or thread for the work
   kUnrestorable,  // writing would take away a capability or set-ID bit this user cannot put back
   kBlanksNotHeld,  // a long blank run of a pipe's text found no temporary file; `error` tells why
+  kCopyNotHeld,   // the converted copy could not be made or written in `place` ($TMPDIR, /tmp); `error` tells why
 };
 
 struct Failure {
@@ -34,11 +35,12 @@ struct Failure {
   Reason reason = Reason::kSystem;
   int error = 0;     // the system's error number (Reason::kSystem, and behind kBlanksNotHeld), else 0
   std::string file;  // the file it is about, as the user named it; "" until known
+  std::string place;  // kCopyNotHeld: the folders tried for the copy, as "$TMPDIR (/x) or /tmp"
 
   // The failure a call just reported in errno.
   static Failure FromErrno() { return System(errno); }
-  static Failure System(int error) { return Failure{Step::kWrite, Reason::kSystem, error, {}}; }
-  static Failure Because(Reason reason) { return Failure{Step::kWrite, reason, 0, {}}; }
+  static Failure System(int error) { return Failure{Step::kWrite, Reason::kSystem, error, {}, {}}; }
+  static Failure Because(Reason reason) { return Failure{Step::kWrite, reason, 0, {}, {}}; }
 
   bool stopped() const { return reason == Reason::kStopped; }
   // The same failure, told as a failure at `step` of `file`.

@@ -1,8 +1,10 @@
 #pragma once
-// A lock on a whole file, held by an open file description (OFD lock): two
-// processes, or two descriptors in one process, that lock the same inode
-// wait for each other, whatever name each opened it by. Released when the
-// descriptor is closed. Waiting is bounded: a program that holds a lock for
+// A lock on a whole file, held by an open file description: two processes,
+// or two descriptors in one process, that lock the same inode wait for each
+// other, whatever name each opened it by. It is both kinds of lock Linux
+// keeps apart, the record lock (an OFD lock, which fcntl users see) and the
+// flock(2) lock, so that a program using either waits for it and is waited
+// for. Released when the descriptor is closed. Waiting is bounded: a program that holds a lock for
 // ever (a reader's shared lock, a stalled writer) holds a conversion only
 // as long as its patience lasts, and a watcher hears that it waits.
 
@@ -28,9 +30,9 @@ struct LockPatience {
 };
 
 // Takes the lock on the file `fd`, looking again after growing pauses (1 to
-// 50 ms) while another holds it. Fails with Reason::kLocked once the limit
-// has passed, kStopped on a stop, or the system's error (ENOLCK, EINVAL
-// where the file system keeps no locks).
+// 50 ms) while another holds either kind (nothing is held meanwhile). Fails
+// with Reason::kLocked once the limit has passed, kStopped on a stop, or the
+// system's error (ENOLCK, EINVAL where the file system keeps no locks).
 Status LockWholeFile(int fd, LockKind kind, const LockPatience& patience);
 
 // Whether a failure to lock says that the file system keeps no locks (some

@@ -8,11 +8,31 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 #include <string>
 
 namespace {
+
+// Descriptors 0, 1 and 2 closed at the start (as some job runners and
+// desktop launchers start programs) would go to the first files the program
+// opens, which the libraries' messages or reads would then reach. Each one
+// closed is opened on /dev/null, before anything else is opened.
+bool OpenClosedStandardDescriptors() {
+  for (int standard = 0; standard <= 2; ++standard) {
+    if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", (standard == 0 ? O_RDONLY : O_WRONLY) | O_NOCTTY);
+    if (opened != standard) {
+      if (opened >= 0) ::close(opened);
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string CommandLineOf(int argc, char** argv) {
   std::string line;
@@ -26,6 +46,7 @@ std::string CommandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!OpenClosedStandardDescriptors()) return 71;  // EX_OSERR: not even /dev/null to be had
   // A write into a pipe whose reader has gone fails with an error the program
   // reports, instead of ending the program.
   std::signal(SIGPIPE, SIG_IGN);

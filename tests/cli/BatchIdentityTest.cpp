@@ -1,7 +1,8 @@
 // vesprel-convert -i and --check convert each file once, whatever names lead
 // to it (the same name twice, "./" before it, hard links, a symbolic link
-// and its target), and skip symbolic links unless told to follow them, so
-// that a list of a tree's names never writes outside the tree through a link.
+// and its target), and skip symbolic links unless told to follow them, in
+// any part of a name, so that a list of a tree's names never writes outside
+// the tree through a link.
 // The two-name form writes through a link the user named.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,13 @@ constexpr char kOld[] = "a \nb\n";
 constexpr char kConverted[] = "a\r\nb\r\n";
 constexpr char kOneFile[] = "printf 'a \\nb\\n' >s.txt";
 constexpr char kLinkAndTarget[] = "printf 'a \\nb\\n' >t.txt && ln -s t.txt l.txt";
+// A shared tree whose subfolder a user swapped for a link to a folder
+// outside it, after the tree was listed.
+constexpr char kFolderLinkOut[] =
+    "mkdir -p tree/a private && printf 'a \\nb\\n' >private/f.txt && ln -s ../../private tree/a/b && "
+    "printf 'c \\n' >tree/in.txt";
+const TreeMap kFolderLinkOutUntouched = {
+    {"private/f.txt", kOld}, {"tree/a/b", LinkTo("../../private")}, {"tree/in.txt", "c\r\n"}};
 
 struct NamesCase {
   const char* what;
@@ -79,6 +87,17 @@ const NamesCase kCases[] = {
      "repo/in.txt: Total Lines Processed = 1\n",
      Skipped("repo/link.txt", "symbolic link") + "1 file converted, 1 skipped as a symbolic link\n",
      {{"outside.txt", kOld}, {"repo/link.txt", LinkTo("../outside.txt")}, {"repo/in.txt", "c\r\n"}}},
+    {"FolderLinkInAListedName", kFolderLinkOut, "-i --files0-from=-", std::string("tree/in.txt\0tree/a/b/f.txt\0", 27),
+     0, "tree/in.txt: Total Lines Processed = 1\n",
+     Skipped("tree/a/b/f.txt", "'tree/a/b' is a symbolic link") + "1 file converted, 1 skipped as a symbolic link\n",
+     kFolderLinkOutUntouched},
+    {"FolderLinkInAnAbsoluteName", kFolderLinkOut, "-i -q \"$PWD/tree/a/b/f.txt\" tree/in.txt", "", 0, "", "",
+     kFolderLinkOutUntouched},
+    {"FolderLinkFollowedOnRequest", kFolderLinkOut, "-i -q --follow-symlinks tree/a/b/f.txt", "", 0, "", "",
+     {{"private/f.txt", kConverted}, {"tree/a/b", LinkTo("../../private")}, {"tree/in.txt", "c \n"}}},
+    {"TwoNamesThroughAFolderLink", kFolderLinkOut, "tree/a/b/f.txt tree/a/b/f.txt", "", 0,
+     "Total Lines Processed = 2\n", "",
+     {{"private/f.txt", kConverted}, {"tree/a/b", LinkTo("../../private")}, {"tree/in.txt", "c \n"}}},
     {"TwoNamesThroughALinkToItself", kLinkAndTarget, "l.txt l.txt", "", 0, "Total Lines Processed = 2\n", "",
      {{"t.txt", kConverted}, {"l.txt", LinkTo("t.txt")}}},
     {"TwoNamesIntoALink", "printf 'c \\n' >in.txt && printf 'old\\n' >t.txt && ln -s t.txt l.txt", "in.txt l.txt",

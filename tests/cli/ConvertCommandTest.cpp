@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandFailure{"DiskFullOnStdout", "in.txt - >/dev/full", 4,
                        "Can NOT Write Output File\n"
                        "vesprel-convert: cannot write 'standard output': No space left on device"},
+        // The conversion is done, but the count cannot be told where it is read.
+        CommandFailure{"ReportToAFullStandardOutput", "in.txt out.txt >/dev/full", 4,
+                       "vesprel-convert: cannot write standard output: No space left on device"},
         CommandFailure{"MissingInputToStdout", "missing.txt -", 1,
                        "Can NOT Open Input File\n"
                        "vesprel-convert: cannot open 'missing.txt': No such file or directory"}),
@@ -112,6 +115,37 @@ TEST_F(ConvertCommandTest, ReadsStandardInputAndWritesStandardOutput) {
   EXPECT_EQ(through.exit_code, 0);
   EXPECT_EQ(through.out, "a\r\n\r\nb\r\n");
   EXPECT_EQ(through.err, "Total Lines Processed = 3\n");
+}
+
+// Standard descriptors closed at the start (as some job runners start
+// programs) stand for /dev/null: no file the program opens takes their
+// numbers, so the input is not closed as standard input, nor the report
+// written into a file.
+TEST_F(ConvertCommandTest, WorksWithStandardDescriptorsClosed) {
+  struct Closed {
+    std::string arguments;
+    std::string out;
+    std::string converted;  // out.txt afterwards
+  };
+  const Closed cases[] = {
+      {"in.txt out.txt <&-", "Total Lines Processed = 2\n", "a\r\nb\r\n"},
+      {"in.txt out.txt >&-", "", "a\r\nb\r\n"},
+      {"in.txt out.txt 2>&-", "Total Lines Processed = 2\n", "a\r\nb\r\n"},
+      {"in.txt out.txt <&- >&- 2>&-", "", "a\r\nb\r\n"},
+      {"- out.txt <&-", "Total Lines Processed = 0\n", ""},
+      {"-i -q out.txt <&-", "", "a\r\nb\r\n"},
+  };
+  for (const Closed& closed : cases) {
+    SCOPED_TRACE(closed.arguments);
+    WriteFile(dir / "in.txt", "a \nb\n");
+    WriteFile(dir / "out.txt", closed.arguments.starts_with("-i") ? "a \nb\n" : "old\n");
+    const ShellResult result = Run(closed.arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, closed.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(dir / "out.txt"), closed.converted);
+    EXPECT_EQ(ReadFile(dir / "in.txt"), "a \nb\n");
+  }
 }
 
 TEST_F(ConvertCommandTest, TakesNamesThatBeginWithADashAfterTwoDashes) {

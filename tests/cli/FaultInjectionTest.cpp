@@ -92,8 +92,8 @@ void PrintTo(const FlushCase& param, std::ostream* os) { *os << param.what; }
 class FlushOrderTest : public FaultInjectionTest, public testing::WithParamInterface<FlushCase> {};
 
 // The new content is on the disk before it takes the target's place, and the
-// directory after; in place, the converted copy is named and on the disk and
-// the room is reserved before the first byte.
+// directory after; in place, the room is reserved, then the converted copy is
+// named and on the disk, before the first byte.
 TEST_P(FlushOrderTest, FlushesBeforeTheOutputTakesItsPlace) {
   const std::string strace = Strace();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     FaultInjection, FlushOrderTest,
     testing::Values(FlushCase{"Replaced", 1, {"write", "fsync", "linkat", "rename", "fsync"}},
                     FlushCase{"New", 0, {"write", "fsync", "linkat", "fsync"}},
-                    // The copy has a name and is flushed, with its directory, before
-                    // the target's first byte changes.
+                    // The copy has a name and is flushed, with its directory, after
+                    // the room is reserved and before the target's first byte changes.
                     FlushCase{"InPlace", 2,
-                              {"write", "linkat", "fsync", "fsync", "fallocate", "pwrite64", "ftruncate", "fsync"}}),
+                              {"write", "linkat", "fallocate", "fsync", "fsync", "pwrite64", "ftruncate", "fsync"}}),
     [](const testing::TestParamInfo<FlushCase>& info) { return info.param.what; });
 
 // Writing over a target in place fails or is killed: before a byte of it

@@ -96,6 +96,14 @@ const HeldRace kRaces[] = {
      "shared/f.txt", FanotifyGate::Step::kRead, "-i --follow-symlinks shared/l.txt",
      "ln -sfn ../secret shared/l.txt", true, "", "", 2, 0, std::string("cannot create 'shared/l.txt': ") + kReplaced,
      "", {{"secret", kSecret}, {"shared/f.txt", kOld}, {"shared/l.txt", LinkTo("../secret")}}},
+    // The name's folder was opened once, before the swap: the file read is
+    // the one converted, in the folder as moved; nothing is looked up again.
+    {"FolderSwappedForALinkWhileChecked",
+     "mkdir -m 777 shared shared/sub && printf 'one  \\ntwo\\n' >shared/sub/f.txt && chown 65534 shared/sub/f.txt && "
+     "mkdir private && printf 'root only\\n' >private/f.txt && chmod 600 private/f.txt",
+     "shared/sub/f.txt", FanotifyGate::Step::kRead, "-i -q shared/sub/f.txt",
+     "mv shared/sub shared/sub.old && ln -s ../private shared/sub", true, "", "", 0, 0, "", "",
+     {{"private/f.txt", kSecret}, {"shared/sub.old/f.txt", kConverted}, {"shared/sub", LinkTo("../private")}}},
     {"EditorSavesByRenameDuringCheck", kOneFile, "f.txt", FanotifyGate::Step::kRead, "-i f.txt", kSaveByRename,
      false, "", "", 2, 0, std::string("cannot create 'f.txt': ") + kReplaced, "", {{"f.txt", "new\r\n"}}},
     {"EditorSavesInPlaceDuringCheck", kOneFile, "f.txt", FanotifyGate::Step::kRead, "-i f.txt", kSaveInPlace,

@@ -71,6 +71,93 @@ TEST(AppendOnlyDirectoryTest, EveryRouteLeavesNothingBehind) {
   EXPECT_EQ(EntriesOf(ap), (Names{"new.txt", "one.txt", "second.txt", "two.txt"}));
 }
 
+// In an append-only directory the converted copy of a file converted into
+// itself goes to $TMPDIR. A full $TMPDIR (a 64 KiB tmpfs, filled) is named
+// as what failed, not the output, whose disk has room; the copy is then
+// made again in /tmp. With /tmp full too (in a mount namespace of the
+// test's own), both are named.
+TEST(AppendOnlyDirectoryTest, AFullTmpdirIsNamedAndTmpTakesItsPlace) {
+  ScratchDir dir;
+  AppendOnlyDirectory directory(dir / "ap");
+  const std::string text = Lines(200 << 10);
+  WriteFile(dir / "ap/f.txt", text);
+  if (!directory.Seal()) GTEST_SKIP() << "chattr +a does not work here";
+  const Mount full("mount -t tmpfs -o size=64k tmpfs " + dir / "full", dir / "full");
+  if (!full.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string in_dir = "cd " + dir.path() + " && TMPDIR=" + dir / "full" + " ";
+  const std::string tmp_full = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /tmp && " + kConvert + " ";
+  struct Case {
+    std::string command;
+    int exit_code;
+    std::string says;
+  };
+  const std::string no_room = "cannot write 'ap/f.txt': its converted copy could not be kept in $TMPDIR (" +
+                              dir / "full" + ") or /tmp: No space left on device";
+  const Case cases[] = {
+      {tmp_full + "ap/f.txt ap/f.txt'", 4, no_room},
+      {tmp_full + "-i ap/f.txt'", 2, no_room},
+      {kConvert + " ap/f.txt ap/f.txt", 0, ""},
+      {kConvert + " -i -q ap/f.txt", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ShellResult result = RunShell(in_dir + c.command);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    if (c.exit_code != 0) {
+      EXPECT_TRUE(ReadFile(dir / "ap/f.txt") == text);
+    }
+  }
+  EXPECT_TRUE(ReadFile(dir / "ap/f.txt") == ConvertByteAtATime(text).output);
+  EXPECT_EQ(EntriesOf(dir / "ap"), (Names{"f.txt"}));
+}
+
+// A copy kept outside the output's folder, where every user can list it,
+// is named after nothing of the output's ("f.txt" is secret).
+TEST(AppendOnlyDirectoryTest, ACopyKeptElsewhereTellsNothingOfTheFile) {
+  ScratchDir dir;
+  AppendOnlyDirectory directory(dir / "ap");
+  WriteFile(dir / "ap/secret-plans.txt", "a \nb\n");
+  if (!directory.Seal()) GTEST_SKIP() << "chattr +a does not work here";
+  if (!HaveTool("strace")) GTEST_SKIP() << "strace is not installed";
+  std::filesystem::create_directory(dir / "tmp");
+  // The first write over the file fails: the copy is kept.
+  const ShellResult result =
+      RunShell("cd " + dir.path() + " && TMPDIR=" + dir / "tmp" +
+               " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:error=EIO " + kConvert +
+               " ap/secret-plans.txt ap/secret-plans.txt");
+  EXPECT_EQ(result.exit_code, 4) << result.err;
+  const std::set<std::string> kept = EntriesOf(dir / "tmp");
+  ASSERT_EQ(kept.size(), 1u) << result.err;
+  EXPECT_TRUE(kept.begin()->starts_with(".vesprel-")) << *kept.begin();
+  EXPECT_EQ(kept.begin()->find("secret"), std::string::npos) << *kept.begin();
+  EXPECT_NE(result.err.find("kept in " + dir / "tmp/" + *kept.begin()), std::string::npos) << result.err;
+}
+
+// On overlayfs, the first open for writing of a lower file that has another
+// hard link shows the upper layer's copy as another inode. That copy is the
+// file read, reached through its descriptor: it is converted at once, in
+// both forms (the other name, in the lower layer, is not).
+TEST(OverlayTest, ALowerFileWithAHardLinkIsConvertedTheFirstTime) {
+  for (const std::string arguments : {"-i -q mnt/a.txt", "mnt/a.txt mnt/a.txt"}) {
+    SCOPED_TRACE(arguments);
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "lower");
+    std::filesystem::create_directories(dir / "upper");
+    std::filesystem::create_directories(dir / "work");
+    WriteFile(dir / "lower/a.txt", "a \nb\n");
+    ASSERT_EQ(::link((dir / "lower/a.txt").c_str(), (dir / "lower/b.txt").c_str()), 0);
+    const Mount overlay("mount -t overlay overlay -o lowerdir=" + dir / "lower" + ",upperdir=" + dir / "upper" +
+                            ",workdir=" + dir / "work" + " " + dir / "mnt",
+                        dir / "mnt");
+    if (!overlay.Mounted()) GTEST_SKIP() << "cannot mount an overlay file system here";
+    const ShellResult result = RunShell("cd " + dir.path() + " && " + kConvert + " " + arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFile(dir / "mnt/a.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(ReadFile(dir / "lower/a.txt"), "a \nb\n") << "the lower layer is never written";
+  }
+}
+
 // ext2 cannot reserve room: a target written in place on a nearly full one
 // stays as it was when the free space cannot hold the whole new content,
 // where writing on regardless would run out half-way through it.

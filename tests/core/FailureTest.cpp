@@ -27,9 +27,12 @@ TEST(Failure, DescribedAsOneLineNamingTheFileAndTheReason) {
       {Failure::System(ENOSPC).At(Step::kWrite, "o"), "cannot write 'o': No space left on device"},
       {Failure::Because(Reason::kChanged).At(Step::kRead, "i"),
        "cannot read 'i': the file was changed by another program"},
-      {Failure{Step::kRead, Reason::kBlanksNotHeld, ENOSPC, "standard input"},
+      {Failure{Step::kRead, Reason::kBlanksNotHeld, ENOSPC, "standard input", {}},
        "cannot read 'standard input': a long run of blanks in it could not be held in a temporary file ($TMPDIR or "
        "/tmp): No space left on device"},
+      {Failure{Step::kWrite, Reason::kCopyNotHeld, ENOSPC, "ao/f.txt", "$TMPDIR (/t) or /tmp"},
+       "cannot write 'ao/f.txt': its converted copy could not be kept in $TMPDIR (/t) or /tmp: No space left on "
+       "device"},
       {Failure::System(0).At(Step::kRead, "i"), "cannot read 'i'"},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeFailure(c.failure), c.line);

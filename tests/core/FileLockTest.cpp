@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <chrono>
 #include <thread>
@@ -49,6 +50,24 @@ TEST_F(FileLockTest, AWaitIsToldAndEndsAtTheLimit) {
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.failure().reason, Reason::kLocked);
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+// Programs that use flock(2) see the lock, and it waits for theirs; a wait
+// for one kind holds none of the other meanwhile.
+TEST_F(FileLockTest, FlockLocksAreTakenAndWaitedForToo) {
+  ASSERT_TRUE(LockWholeFile(waiter.get(), LockKind::kExclusive, {}));
+  EXPECT_NE(::flock(holder.get(), LOCK_SH | LOCK_NB), 0);
+  waiter.Close();
+  waiter = UniqueFd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(::flock(holder.get(), LOCK_SH | LOCK_NB), 0);
+  const Status exclusive = LockWholeFile(waiter.get(), LockKind::kExclusive, {.limit = milliseconds(0)});
+  ASSERT_FALSE(exclusive);
+  EXPECT_EQ(exclusive.failure().reason, Reason::kLocked);
+  const UniqueFd third(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  struct flock record {};
+  record.l_type = F_WRLCK;
+  record.l_whence = SEEK_SET;
+  EXPECT_EQ(::fcntl(third.get(), F_OFD_SETLK, &record), 0) << "the record lock was kept while waiting";
 }
 
 TEST_F(FileLockTest, AStopEndsTheWait) {

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,33 +185,37 @@ TEST_F(LongConversionTest, EscEndsAConversionThatWaitsInTheKernel) {
   ::close(writer);
 }
 
-// An output that another program holds locked: the conversion waits to put
-// it in place, the box says so, and once the lock is let go it goes on.
+// An output that another program holds locked, by either kind of lock (a
+// record lock through fcntl, or flock(2)): the conversion waits to put it
+// in place, the box says so, and once the lock is let go it goes on.
 TEST_F(LongConversionTest, AnOutputLockedByAnotherProgramIsWaitedForAndSaidSo) {
-  Write("in", "line  \n");
-  Write("out", "old output");
-  const int holder = ::open(PathOf("out").toUtf8().constData(), O_RDWR | O_CLOEXEC);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
-  SetFieldText(ID_INPUT_FILE_NAME, PathOf("in"));
-  SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
-  SetProgressBoxDelay(20);
-  QString waiting;
-  auto release = [&](QWidget* box) {
-    if (box->windowTitle() != "Converting") return false;
-    waiting = box->findChild<QLabel*>("status")->accessibleName();
-    if (!waiting.startsWith("Waiting")) return false;
-    ::close(holder);
-    return true;
-  };
-  std::vector<BoxSeen> reports;
-  CommandWith(IDOK, {release, Answer(reports, QMessageBox::Ok)});
-  EXPECT_EQ(waiting, "Waiting for another program to release " + PathOf("out"));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].text, "Total Lines Processed = 1\n\n" + PathOf("out"));
-  EXPECT_EQ(Read("out"), "line\r\n");
+  for (const bool by_flock : {false, true}) {
+    SCOPED_TRACE(by_flock ? "flock" : "fcntl");
+    Write("in", "line  \n");
+    Write("out", "old output");
+    const int holder = ::open(PathOf("out").toUtf8().constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(by_flock ? ::flock(holder, LOCK_EX | LOCK_NB) : ::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    SetFieldText(ID_INPUT_FILE_NAME, PathOf("in"));
+    SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
+    SetProgressBoxDelay(20);
+    QString waiting;
+    auto release = [&](QWidget* box) {
+      if (box->windowTitle() != "Converting") return false;
+      waiting = box->findChild<QLabel*>("status")->accessibleName();
+      if (!waiting.startsWith("Waiting")) return false;
+      ::close(holder);
+      return true;
+    };
+    std::vector<BoxSeen> reports;
+    CommandWith(IDOK, {release, Answer(reports, QMessageBox::Ok)});
+    EXPECT_EQ(waiting, "Waiting for another program to release " + PathOf("out"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, "Total Lines Processed = 1\n\n" + PathOf("out"));
+    EXPECT_EQ(Read("out"), "line\r\n");
+  }
 }
 
 // The box stays after Stop, saying so, until its owner closes it once the

@@ -1,0 +1,21 @@
+#pragma once
+// A folder opened by its path without following a symbolic link in any part
+// of it: each part is looked up in the folder before it, from the one the
+// path starts in (the working folder, or / for an absolute path). The kernel
+// does that in one call where it can (openat2 with RESOLVE_NO_SYMLINKS,
+// Linux 5.6); elsewhere each part is opened in turn with O_NOFOLLOW. A link
+// swapped in for a part at any moment is met, never followed.
+
+#include <string>
+
+#include "system/FdIo.h"
+
+struct LinkFreeDirectory {
+  UniqueFd directory;  // O_PATH | O_DIRECTORY, when opened
+  std::string link;    // the leading parts of the path up to the first link met ("a/b"), else ""
+};
+
+// Opens the folder `path` (an O_PATH handle). Fails with ELOOP and `link`
+// naming the parts up to the link where one is in the way; with the
+// system's reason otherwise (ENOENT, ENOTDIR, EACCES).
+Result<UniqueFd> OpenDirectoryWithoutLinks(const std::string& path, std::string* link);
