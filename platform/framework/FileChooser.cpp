@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,7 +255,9 @@ void FileChooser::ShowFolder(const QByteArray& folder) {
   pickedBytes_.clear();
   folderLabel_->setText(ShownPath(folder));
   folderLabel_->setAccessibleName(ShownPath(folder));
-  watcher_.addPath(ShownPath(folder));
+  // Qt watches folders by names it can spell; a folder whose name is not
+  // UTF-8 is listed as it was when entered.
+  if (QFile::encodeName(ShownPath(folder)) == folder) watcher_.addPath(ShownPath(folder));
   Relist();
   if (isVisible()) FitToListing();
 }
