@@ -12,6 +12,8 @@
 #include "windows/library_table.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -107,6 +109,33 @@ TEST_F(LibraryDialog, HasTheLibrarysLookBeforeTheDialogProcedureRuns) {
   EXPECT_EQ(dialogLog.backgroundAtInit.name(), ControlLook::Face().name());
   const QImage shown = WidgetOfWindow(dialog)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(2, 2)).name(), ControlLook::Face().name());
+}
+
+// Under a dark desktop theme a message box over the dialog, and the box that
+// box owns, take the dialog's light look and plain style; a box of no such
+// dialog keeps the desktop's.
+TEST_F(LibraryDialog, BoxesItOwnsTakeItsLookWhateverTheDesktopsTheme) {
+  const QPalette desktop = QApplication::palette();
+  QPalette dark = desktop;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+  QApplication::setPalette(dark);
+  QMessageBox owned(QMessageBox::Critical, "System Error", "Can NOT Open Input File", QMessageBox::Ok,
+                    WidgetOfWindow(dialog));
+  owned.show();
+  QMessageBox ownedByTheBox(QMessageBox::Warning, "Second", "text", QMessageBox::Ok, &owned);
+  ownedByTheBox.show();
+  QMessageBox alone(QMessageBox::Information, "Alone", "text", QMessageBox::Ok);
+  alone.show();
+  for (QMessageBox* box : {&owned, &ownedByTheBox}) {
+    SCOPED_TRACE(box->windowTitle().toStdString());
+    EXPECT_EQ(box->palette().color(QPalette::Window).name(), ControlLook::Face().name());
+    EXPECT_EQ(box->palette().color(QPalette::WindowText).name(), ControlLook::Frame().name());
+    EXPECT_EQ(box->grab().toImage().pixelColor(2, 2).name(), ControlLook::Face().name());
+    for (QPushButton* button : box->findChildren<QPushButton*>()) EXPECT_EQ(button->style(), ControlLook::ClassicStyle());
+  }
+  EXPECT_EQ(alone.palette().color(QPalette::Window).name(), "#202020");
+  QApplication::setPalette(desktop);
 }
 
 TEST_F(LibraryDialog, ControlsAreTheLibrarysWidgets) {
