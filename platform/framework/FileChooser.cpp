@@ -1,6 +1,7 @@
 #include "framework/FileChooser.h"
 
 #include "framework/PathBytes.h"
+#include "windows/edit_control.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -82,7 +83,9 @@ FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, in
 void FileChooser::BuildLayout() {
   auto* lookIn = new QLabel(QStringLiteral("Look in:"), this);
   folderLabel_ = new QLabel(this);
-  folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  folderLabel_->setTextFormat(Qt::PlainText);
+  // A long path shows its start and its end, and never widens the dialog.
+  folderLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lookIn->setBuddy(folderLabel_);
   auto* up = new QToolButton(this);
   up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
@@ -94,7 +97,9 @@ void FileChooser::BuildLayout() {
   view_->onFileCurrent = [this](const FolderEntry& entry) { TakeFileName(entry); };
   view_->onUp = [this] { EnterDirectory(CleanPathBytes(folder_ + "/..")); };
   auto* nameLabel = new QLabel(QStringLiteral("File &name:"), this);
-  nameField_ = new QLineEdit(this);
+  // The program's own field, which answers a screen reader's text queries
+  // itself (the toolkit's line edit never returns from some).
+  nameField_ = new EditControl(WS_BORDER | ES_AUTOHSCROLL, this);
   nameField_->setObjectName(QStringLiteral("fileNameEdit"));
   nameLabel->setBuddy(nameField_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -253,13 +258,25 @@ void FileChooser::ShowFolder(const QByteArray& folder) {
   folder_ = folder;
   pickedName_.clear();
   pickedBytes_.clear();
-  folderLabel_->setText(ShownPath(folder));
-  folderLabel_->setAccessibleName(ShownPath(folder));
+  ShowFolderName();
   // Qt watches folders by names it can spell; a folder whose name is not
   // UTF-8 is listed as it was when entered.
   if (QFile::encodeName(ShownPath(folder)) == folder) watcher_.addPath(ShownPath(folder));
   Relist();
   if (isVisible()) FitToListing();
+}
+
+// The folder's whole path for screen readers; on the screen, its start and
+// its end where it does not fit.
+void FileChooser::ShowFolderName() {
+  const QString path = ShownPath(folder_);
+  folderLabel_->setAccessibleName(path);
+  folderLabel_->setText(folderLabel_->fontMetrics().elidedText(path, Qt::ElideMiddle, folderLabel_->width()));
+}
+
+void FileChooser::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ShowFolderName();
 }
 
 // Listed again when the folder changes, the current row kept where it still is.

@@ -40,6 +40,7 @@ class FileChooser : public QDialog {
   void accept() override;
   // Notes the folder listed for the next opening of the same form.
   void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   static QByteArray& LastFolder(Form form);
@@ -51,6 +52,7 @@ class FileChooser : public QDialog {
   void ListPattern(const QString& typedName);
   void EnterDirectory(const QByteArray& path);
   void ShowFolder(const QByteArray& folder);
+  void ShowFolderName();
   void Relist();
   void Refuse(const QString& name, const QString& reason);
   void RefuseMissingFolder(const QString& name, const QByteArray& folder);

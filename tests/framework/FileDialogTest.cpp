@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QTest>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -241,6 +242,28 @@ TEST_F(FileDialogTest, ANameInAnotherEncodingIsWrittenByItsBytes) {
   EXPECT_EQ(Run(SD_FILESAVE, {TypeAndEnter(QStringLiteral("Sub/caf\uFFFD.txt"))}), IDOK);
   EXPECT_EQ(buffer, latin1);
   std::remove(latin1.c_str());  // Qt removes no name that is not UTF-8
+}
+
+// The list's Size, Type and Date columns show whole, and all the columns
+// fit across the list: nothing is cut at the right.
+TEST_F(FileDialogTest, TheListsColumnsFit) {
+  bool checked = false;
+  auto columnsFit = [&](QWidget* modal) {
+    auto* view = modal->findChild<QTreeView*>();
+    if (view == nullptr || !modal->isVisible() || view->model()->rowCount() == 0) return false;
+    QTest::qWait(0);  // the columns are sized when the list is laid out
+    for (int column = 1; column < view->model()->columnCount(); ++column) {
+      EXPECT_GE(view->header()->sectionSize(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
+      EXPECT_GE(view->header()->sectionSize(column), view->header()->sectionSizeHint(column)) << column;
+    }
+    EXPECT_LE(view->header()->length(), view->viewport()->width());
+    EXPECT_GE(view->header()->sectionSize(0), view->fontMetrics().averageCharWidth() * 15) << "room for names";
+    checked = true;
+    return true;
+  };
+  std::strcpy(buffer, "*.*");
+  EXPECT_EQ(Run(SD_FILEOPEN, {columnsFit, CancelFileDialog()}), IDCANCEL);
+  EXPECT_TRUE(checked);
 }
 
 // Names and folders whose bytes are not UTF-8 are listed with replacement
