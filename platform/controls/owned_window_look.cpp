@@ -27,9 +27,11 @@ class OwnedWindowLook : public QObject {
   static void TakeLook(QWidget* window) {
     window->setProperty(kLookProperty, true);
     window->setPalette(ControlLook::DialogPalette());
+    // The controls take the plain style, the window keeps its own, as a
+    // dialog of the library does: a message box lays itself out anew when
+    // its own style changes, and would lose the room it made for its caption.
     QStyle* style = ControlLook::ClassicStyle();
     if (style == nullptr) return;
-    window->setStyle(style);
     for (QWidget* child : window->findChildren<QWidget*>()) child->setStyle(style);
   }
 };

@@ -8,6 +8,8 @@
 #include "controls_test_module.h"
 #include "pixel_census.h"
 
+#include "ModalDriver.h"
+
 #include "windows/control_classes.h"
 #include "windows/library_table.h"
 
@@ -136,6 +138,26 @@ TEST_F(LibraryDialog, BoxesItOwnsTakeItsLookWhateverTheDesktopsTheme) {
   }
   EXPECT_EQ(alone.palette().color(QPalette::Window).name(), "#202020");
   QApplication::setPalette(desktop);
+}
+
+// A box of the windowing system over the dialog takes the dialog's look and
+// keeps the room it makes for its caption: its title shows whole.
+TEST_F(LibraryDialog, AMessageBoxOverItTakesItsLookAndKeepsItsCaptionWhole) {
+  QString window;
+  int width = 0, captionWidth = 0;
+  ModalDriver driver({[&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr || !box->isVisible()) return false;
+    window = box->palette().color(QPalette::Window).name();
+    width = box->width();
+    captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  }});
+  EXPECT_EQ(MessageBox(dialog, "Total Lines Processed = 5", "Conversion Complete", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(window, ControlLook::Face().name());
+  EXPECT_GT(width, captionWidth + 100) << "room for the caption beside the title bar's buttons";
 }
 
 TEST_F(LibraryDialog, ControlsAreTheLibrarysWidgets) {
