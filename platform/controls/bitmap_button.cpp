@@ -58,16 +58,19 @@ void BitmapButton::FitToPicture() {
 
 QSize BitmapButton::sizeHint() const { return HasPicture() ? picture_.size() : NaturalFaceSize; }
 
+// Drawn pixel for pixel of the screen (at any scale of the desktop's), centred
+// on whole screen pixels.
 void BitmapButton::paintEvent(QPaintEvent*) {
-  const ButtonFace face = CurrentFace();
-  const int scale = PictureScale();
-  QRect target(QPoint(0, 0), face.image.size() * scale);
-  target.moveCenter(rect().center());
+  const qreal ratio = devicePixelRatioF();
+  QImage shown = FaceInScreenPixels(CurrentFace().image, PictureScale() * ratio);
+  shown.setDevicePixelRatio(ratio);
+  const QSize area = (QSizeF(size()) * ratio).toSize();
+  const QPointF corner((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2);
 
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.fillRect(rect(), ControlLook::Face());
-  painter.drawImage(target, face.image);
+  painter.drawImage(corner / ratio, shown);
 }
 
 void BitmapButton::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int FrameWidth = 1;
@@ -168,4 +170,11 @@ QRect FindFaceFrame(const QImage& picture) {
   const int bottom = FirstDark(picture, {middleX, all.bottom()}, {0, -1});
   if (left < 0 || right < 0 || top < 0 || bottom < 0) return all;
   return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage FaceInScreenPixels(const QImage& face, qreal screenPixels) {
+  const int whole = std::max(1, static_cast<int>(std::ceil(screenPixels - 1e-6)));
+  QImage enlarged = whole == 1 ? face : face.scaled(face.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  if (std::abs(screenPixels - whole) < 1e-6) return enlarged;
+  return enlarged.scaled((QSizeF(face.size()) * screenPixels).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -49,3 +49,10 @@ ButtonFace FocusedFace(const ButtonFace& face);
 // met from each side along the middle lines (a picture may have a margin
 // outside its frame). The whole picture when there is no dark frame near an edge.
 QRect FindFaceFrame(const QImage& picture);
+
+// A face as the screen's own pixels, `screenPixels` of them for each of its
+// pixels across and down: where that is a whole number, each pixel an equal
+// square; else enlarged to the next whole number and then smoothly reduced,
+// so that no row or column is drawn wider than another (at a scale of 1.5,
+// plain enlarging draws strokes of one and of two pixels side by side).
+QImage FaceInScreenPixels(const QImage& face, qreal screenPixels);

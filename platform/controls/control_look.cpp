@@ -1,6 +1,7 @@
 #include "control_look.h"
 
 #include "bitmap_button.h"
+#include "owned_window_look.h"
 #include "shade_control.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ QStyle* ClassicStyle() {
 }
 
 void ApplyToDialog(QWidget* dialog) {
+  LeadOwnedWindows(dialog);
   dialog->setPalette(DialogPalette());
   dialog->setAutoFillBackground(true);
   for (QWidget* child : dialog->findChildren<QWidget*>()) {

@@ -26,7 +26,8 @@ QPalette DialogPalette();
 // windowing system draws. Owned by the application object.
 QStyle* ClassicStyle();
 
-// Gives a dialog window and its controls the library's look.
+// Gives a dialog window and its controls the library's look, and the
+// windows it owns too (owned_window_look.h).
 void ApplyToDialog(QWidget* dialog);
 
 }  // namespace ControlLook

@@ -4,6 +4,7 @@
 #include "windows/dialog_accessibility.h"
 #include "windows/edit_control.h"
 #include "windows/icon_handle.h"
+#include "windows/icon_sizes.h"
 #include "windows/window_record.h"
 
 #include <QLabel>
@@ -31,11 +32,23 @@ Qt::Alignment AlignmentOfStatic(DWORD style) {
   }
 }
 
+// The icon in the screen's own pixels, at its own size to the dialog: at a
+// scale of the desktop's that is no whole number it is made smoothly from the
+// next whole enlargement, so that its one-pixel lines keep one width (drawn
+// as it is, some would be one screen pixel wide and some two).
+QPixmap IconForScreen(const QPixmap& icon, qreal ratio) {
+  if (icon.isNull() || ratio == 1 || icon.width() != icon.height()) return icon;
+  const int size = qRound(icon.deviceIndependentSize().width() * ratio);
+  QPixmap shown = QPixmap::fromImage(IconImageAtSize(icon.toImage(), size));
+  shown.setDevicePixelRatio(ratio);
+  return shown;
+}
+
 QWidget* MakeStatic(HINSTANCE instance, const DialogItemTemplate& item, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setFocusPolicy(Qt::NoFocus);
   if ((item.style & SS_TYPEMASK) == SS_ICON) {
-    label->setPixmap(PixmapOfIcon(LoadIcon(instance, IconNameOf(item))));
+    label->setPixmap(IconForScreen(PixmapOfIcon(LoadIcon(instance, IconNameOf(item))), parent->devicePixelRatioF()));
     return label;
   }
   label->setTextFormat(Qt::PlainText);

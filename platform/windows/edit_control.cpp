@@ -1,6 +1,7 @@
 #include "windows/edit_control.h"
 
 #include "windows/dropped_files.h"
+#include "windows/edit_accessibility.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -72,6 +73,7 @@ EditControl::EditControl(DWORD style, QWidget* parent)
       upperCase_(style & ES_UPPERCASE),
       scrollsSideways_(style & ES_AUTOHSCROLL),
       byteLimit_(kLargestTextLimit) {
+  InstallEditFieldAccessibility();
   setFrame(style & WS_BORDER);
   if (upperCase_) setFont(CapitalsFont());
   setValidator(new EditControlValidator(this));

@@ -91,6 +91,27 @@ TEST(ButtonFace, PictureIsEnlargedByWholeFactorsWithoutBlending) {
       ASSERT_EQ(shown.pixel(at.x() + x, at.y() + y), picture.pixel(x / 2, y / 2)) << x << "," << y;
 }
 
+// At a whole scale each pixel becomes an equal square; at 1.5, one-pixel
+// strokes keep equal weight: black and white stripes stay half dark, column
+// for column of the stripes, where plain enlarging drew the black ones twice
+// as wide as the white.
+TEST(ButtonFace, FacesScaleEvenlyToTheScreensPixels) {
+  QImage stripes(8, 4, QImage::Format_ARGB32);
+  for (int y = 0; y < stripes.height(); ++y)
+    for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, x % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  const QImage doubled = FaceInScreenPixels(stripes, 2);
+  ASSERT_EQ(doubled.size(), QSize(16, 8));
+  for (int x = 0; x < doubled.width(); ++x) EXPECT_EQ(doubled.pixel(x, 1), stripes.pixel(x / 2, 0)) << x;
+  const QImage half = FaceInScreenPixels(stripes, 1.5);
+  ASSERT_EQ(half.size(), QSize(12, 6));
+  // Each pair of stripes covers three screen pixels; each three is half dark.
+  for (int pair = 0; pair < 4; ++pair) {
+    int gray = 0;
+    for (int x = 3 * pair; x < 3 * pair + 3; ++x) gray += qGray(half.pixel(x, 1));
+    EXPECT_NEAR(gray / 3.0, 127.5, 12) << "pair " << pair;
+  }
+}
+
 TEST(ButtonFace, PressedFaceShiftsTheContentAndSinksTheEdges) {
   const ButtonFace face = OkFace();
   const ButtonFace pressed = PressedFace(face);

@@ -8,10 +8,14 @@
 #include "controls_test_module.h"
 #include "pixel_census.h"
 
+#include "ModalDriver.h"
+
 #include "windows/control_classes.h"
 #include "windows/library_table.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -107,6 +111,53 @@ TEST_F(LibraryDialog, HasTheLibrarysLookBeforeTheDialogProcedureRuns) {
   EXPECT_EQ(dialogLog.backgroundAtInit.name(), ControlLook::Face().name());
   const QImage shown = WidgetOfWindow(dialog)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(2, 2)).name(), ControlLook::Face().name());
+}
+
+// Under a dark desktop theme a message box over the dialog, and the box that
+// box owns, take the dialog's light look and plain style; a box of no such
+// dialog keeps the desktop's.
+TEST_F(LibraryDialog, BoxesItOwnsTakeItsLookWhateverTheDesktopsTheme) {
+  const QPalette desktop = QApplication::palette();
+  QPalette dark = desktop;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+  QApplication::setPalette(dark);
+  QMessageBox owned(QMessageBox::Critical, "System Error", "Can NOT Open Input File", QMessageBox::Ok,
+                    WidgetOfWindow(dialog));
+  owned.show();
+  QMessageBox ownedByTheBox(QMessageBox::Warning, "Second", "text", QMessageBox::Ok, &owned);
+  ownedByTheBox.show();
+  QMessageBox alone(QMessageBox::Information, "Alone", "text", QMessageBox::Ok);
+  alone.show();
+  for (QMessageBox* box : {&owned, &ownedByTheBox}) {
+    SCOPED_TRACE(box->windowTitle().toStdString());
+    EXPECT_EQ(box->palette().color(QPalette::Window).name(), ControlLook::Face().name());
+    EXPECT_EQ(box->palette().color(QPalette::WindowText).name(), ControlLook::Frame().name());
+    EXPECT_EQ(box->grab().toImage().pixelColor(2, 2).name(), ControlLook::Face().name());
+    for (QPushButton* button : box->findChildren<QPushButton*>()) EXPECT_EQ(button->style(), ControlLook::ClassicStyle());
+  }
+  EXPECT_EQ(alone.palette().color(QPalette::Window).name(), "#202020");
+  QApplication::setPalette(desktop);
+}
+
+// A box of the windowing system over the dialog takes the dialog's look and
+// keeps the room it makes for its caption: its title shows whole.
+TEST_F(LibraryDialog, AMessageBoxOverItTakesItsLookAndKeepsItsCaptionWhole) {
+  QString window;
+  int width = 0, captionWidth = 0;
+  ModalDriver driver({[&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr || !box->isVisible()) return false;
+    window = box->palette().color(QPalette::Window).name();
+    width = box->width();
+    captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  }});
+  EXPECT_EQ(MessageBox(dialog, "Total Lines Processed = 5", "Conversion Complete", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(window, ControlLook::Face().name());
+  EXPECT_GT(width, captionWidth + 100) << "room for the caption beside the title bar's buttons";
 }
 
 TEST_F(LibraryDialog, ControlsAreTheLibrarysWidgets) {

@@ -7,31 +7,39 @@
 #include "ModalDriver.h"
 #include "ProbeDialog.h"
 #include "TestResources.h"
+#include "framework/FileChooser.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
 #include "windows/control_classes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileSystemModel>
+#include <QAbstractItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The files (not directories) that the dialog lists now.
-QStringList ListedFiles(QFileDialog* dialog) {
-  auto* model = dialog->findChild<QFileSystemModel*>();
-  QModelIndex root = model->index(dialog->directory().absolutePath());
+FileChooser* AsChooser(QWidget* modal) { return dynamic_cast<FileChooser*>(modal); }
+
+// The files (not folders) that the dialog lists now, as shown.
+QStringList ListedFiles(QWidget* dialog) {
+  const QAbstractItemModel* model = dialog->findChild<QTreeView*>()->model();
   QStringList files;
-  for (int row = 0; row < model->rowCount(root); ++row) {
-    QModelIndex entry = model->index(row, 0, root);
-    if (!model->isDir(entry)) files << model->fileName(entry);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex entry = model->index(row, 0);
+    if (!entry.data(Qt::UserRole + 1).toBool()) files << entry.data().toString();
   }
   files.sort();
   return files;
@@ -40,7 +48,7 @@ QStringList ListedFiles(QFileDialog* dialog) {
 // Waits until the dialog shows this name and lists these files.
 ModalDriver::Step ExpectShown(const QString& name, const QStringList& files) {
   return [name, files](QWidget* modal) {
-    QFileDialog* dialog = AsFileDialog(modal);
+    QDialog* dialog = AsFileDialog(modal);
     return dialog != nullptr && FileNameField(dialog)->text() == name && ListedFiles(dialog) == files;
   };
 }
@@ -49,10 +57,25 @@ ModalDriver::Step ExpectShown(const QString& name, const QStringList& files) {
 // the name for the user to correct.
 ModalDriver::Step ExpectKept(const QString& name, const QString& directory) {
   return [name, directory](QWidget* modal) {
-    QFileDialog* dialog = AsFileDialog(modal);
+    FileChooser* dialog = AsChooser(modal);
     if (dialog == nullptr || !dialog->isVisible()) return false;
     EXPECT_EQ(FileNameField(dialog)->text(), name);
     EXPECT_EQ(dialog->directory().absolutePath(), directory) << name.toStdString();
+    return true;
+  };
+}
+
+// Picks the listed entry shown as `name` with the keyboard: the list gets the
+// focus, the row becomes current and Enter is pressed there.
+ModalDriver::Step PickListed(const QString& name) {
+  return [name](QWidget* modal) {
+    auto* view = modal->findChild<QTreeView*>();
+    if (view == nullptr) return false;
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    if (found.isEmpty()) return false;
+    view->setFocus();
+    view->setCurrentIndex(found.first());
+    QTimer::singleShot(0, view, [view] { QTest::keyClick(view, Qt::Key_Return); });
     return true;
   };
 }
@@ -191,7 +214,7 @@ TEST_F(FileDialogTest, WildCardsListAndDirectoriesAreEnteredWithoutClosing) {
 TEST_F(FileDialogTest, EachFormRemembersItsFolderAndTheCurrentOneStays) {
   auto listsFrom = [](const QString& folder) {
     return [folder](QWidget* modal) {
-      QFileDialog* dialog = AsFileDialog(modal);
+      FileChooser* dialog = AsChooser(modal);
       return dialog != nullptr && dialog->directory().absolutePath() == folder;
     };
   };
@@ -219,6 +242,47 @@ TEST_F(FileDialogTest, ANameInAnotherEncodingIsWrittenByItsBytes) {
   EXPECT_EQ(Run(SD_FILESAVE, {TypeAndEnter(QStringLiteral("Sub/caf\uFFFD.txt"))}), IDOK);
   EXPECT_EQ(buffer, latin1);
   std::remove(latin1.c_str());  // Qt removes no name that is not UTF-8
+}
+
+// The list's Size, Type and Date columns show whole, and all the columns
+// fit across the list: nothing is cut at the right.
+TEST_F(FileDialogTest, TheListsColumnsFit) {
+  bool checked = false;
+  auto columnsFit = [&](QWidget* modal) {
+    auto* view = modal->findChild<QTreeView*>();
+    if (view == nullptr || !modal->isVisible() || view->model()->rowCount() == 0) return false;
+    QTest::qWait(0);  // the columns are sized when the list is laid out
+    for (int column = 1; column < view->model()->columnCount(); ++column) {
+      EXPECT_GE(view->header()->sectionSize(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column)) << column;
+      EXPECT_GE(view->header()->sectionSize(column), view->header()->sectionSizeHint(column)) << column;
+    }
+    EXPECT_LE(view->header()->length(), view->viewport()->width());
+    EXPECT_GE(view->header()->sectionSize(0), view->fontMetrics().averageCharWidth() * 15) << "room for names";
+    checked = true;
+    return true;
+  };
+  std::strcpy(buffer, "*.*");
+  EXPECT_EQ(Run(SD_FILEOPEN, {columnsFit, CancelFileDialog()}), IDCANCEL);
+  EXPECT_TRUE(checked);
+}
+
+// Names and folders whose bytes are not UTF-8 are listed with replacement
+// marks beside the others; a folder so named is entered from the list, and a
+// file picked there comes back as its exact bytes.
+TEST_F(FileDialogTest, NamesInAnotherEncodingAreListedAndPickedByTheirBytes) {
+  const std::string folder = PathOf("Sub") + "/r\xe9sum\xe9s";
+  const std::string latin1 = folder + "/caf\xe9.txt";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::FILE* file = std::fopen(latin1.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::strcpy(buffer, "*.*");
+  EXPECT_EQ(Run(SD_FILEOPEN, {TypeAndEnter("Sub"), PickListed(QStringLiteral("r\uFFFDsum\uFFFDs")),
+                              ExpectShown("", {QStringLiteral("caf\uFFFD.txt")}), PickListed(QStringLiteral("caf\uFFFD.txt"))}),
+            IDOK);
+  EXPECT_EQ(buffer, latin1);
+  std::remove(latin1.c_str());  // Qt removes no name that is not UTF-8
+  ::rmdir(folder.c_str());
 }
 
 // A path of over 200 bytes, several folders deep, is written whole; one

@@ -1,17 +1,17 @@
 #include "FileDialogSteps.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
-QFileDialog* AsFileDialog(QWidget* modal) { return qobject_cast<QFileDialog*>(modal); }
-
 QLineEdit* FileNameField(QWidget* modal) {
-  QFileDialog* dialog = AsFileDialog(modal);
+  auto* dialog = qobject_cast<QDialog*>(modal);
   return dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
 }
+
+QDialog* AsFileDialog(QWidget* modal) { return FileNameField(modal) ? qobject_cast<QDialog*>(modal) : nullptr; }
 
 ModalDriver::Step TypeAndEnter(const QString& name) {
   return [name](QWidget* modal) {
@@ -25,7 +25,7 @@ ModalDriver::Step TypeAndEnter(const QString& name) {
 
 ModalDriver::Step CancelFileDialog() {
   return [](QWidget* modal) {
-    QFileDialog* dialog = AsFileDialog(modal);
+    QDialog* dialog = AsFileDialog(modal);
     if (dialog == nullptr) return false;
     dialog->reject();
     return true;

@@ -3,11 +3,12 @@
 
 #include "ModalDriver.h"
 
-class QFileDialog;
+class QDialog;
 class QLineEdit;
 
-// The modal widget as a file dialog, or nullptr when it is something else.
-QFileDialog* AsFileDialog(QWidget* modal);
+// The modal widget as a file dialog (a dialog with a file-name field), or
+// nullptr when it is something else.
+QDialog* AsFileDialog(QWidget* modal);
 // The file dialog's name field, or nullptr when the modal widget is no file dialog.
 QLineEdit* FileNameField(QWidget* modal);
 // Waits until the dialog's name field has the focus, puts `name` into it at

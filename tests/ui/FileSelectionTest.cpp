@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>

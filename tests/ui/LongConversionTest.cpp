@@ -255,6 +255,8 @@ TEST(ConversionProgressBox, TheStatusIsSaidAtMostOnceASecondAndAWaitAtOnce) {
   EXPECT_TRUE(box.findChild<QLabel*>("file")->text().contains(u'\u2026')) << "shown shortened";
   box.ShowProgress(1000, 4000, 1);
   const QString first = name->text(QAccessible::Name);
+  EXPECT_EQ(first, "1 KB of 4 KB at 1 KB/s") << "the first count is said at once, as the bar shows it";
+  EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 250);
   box.ShowProgress(2000, 4000, 1);
   EXPECT_EQ(label->text(), "2 KB of 4 KB at 2 KB/s");
   EXPECT_EQ(name->text(QAccessible::Name), first) << "not again within the second";

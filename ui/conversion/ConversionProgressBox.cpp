@@ -60,7 +60,6 @@ ConversionProgressBox::ConversionProgressBox(QWidget* owner, const QString& file
   layout->addWidget(stop_, 0, Qt::AlignHCenter);
   // Stop, Esc and Close all reject the box, which turns that into a stop.
   connect(stop_, &QPushButton::clicked, this, &QDialog::reject);
-  ShowProgress(0, -1, 0);
 }
 
 void ConversionProgressBox::reject() {
@@ -77,7 +76,9 @@ void ConversionProgressBox::ShowStopping() {
 
 // The label's text changes four times a second; its accessible name, which a
 // screen reader speaks whenever it changes, follows at most once a second, and
-// only with a text it has not just said.
+// only with a text it has not just said. The first text is said at once: the
+// box has no text before its first update, so what is heard first is what
+// the bar shows.
 void ConversionProgressBox::SetText(const QString& text, bool announceNow) {
   text_->setText(fontMetrics().elidedText(text, Qt::ElideMiddle, TextWidth()));
   if (text == named_) return;

@@ -21,7 +21,9 @@ class QPushButton;
 class ConversionProgressBox : public QDialog {
  public:
   // `fileName`: the input, as people read it. `onStop` runs once, at the
-  // first Stop, Esc or Close.
+  // first Stop, Esc or Close. The box says nothing of the progress until its
+  // first ShowProgress, ShowWaiting or ShowStopping, to be called before it
+  // is shown.
   ConversionProgressBox(QWidget* owner, const QString& fileName, std::function<void()> onStop);
 
   // Shows `done` bytes of `size` (-1: unknown) after `seconds` of work.

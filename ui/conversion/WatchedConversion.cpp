@@ -87,14 +87,17 @@ class CloseRequestWatch : public QObject {
       box = std::make_unique<ConversionProgressBox>(WidgetOfWindow(owner), ShownFileName(files.input),
                                                     [&] { progress.RequestStop(); });
       if (progress.StopRequested()) box->ShowStopping();
-      box->show();
     }
-    const QString waiting = wait.Describe(progress.BytesRead(), progress.WaitingForLock(), progress.WaitingForReader());
+    // One count for the wait, the text and the bar, which then agree.
+    const std::uint64_t done = progress.BytesRead();
+    const QString waiting = wait.Describe(done, progress.WaitingForLock(), progress.WaitingForReader());
     if (!waiting.isEmpty()) {
       box->ShowWaiting(waiting);
     } else {
-      box->ShowProgress(progress.BytesRead(), progress.InputSize(), clock.elapsed() / 1000.0);
+      box->ShowProgress(done, progress.InputSize(), clock.elapsed() / 1000.0);
     }
+    // Shown once it has its first text and bar.
+    if (!box->isVisible()) box->show();
   };
   QObject::connect(&tick, &QTimer::timeout, update);
   QTimer::singleShot(progressBoxDelayMs.load(), &tick, [&] {
