@@ -14,14 +14,7 @@ start_session /tmp/vp.XXXXXX
 start_x_server 141 190
 set_program_environment
 
-bus_pids=()
-read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -s -d ' ')
-export DBUS_SESSION_BUS_ADDRESS
-bus_pids+=("$bus_pid")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$logs/at-spi.log" 2>&1 &
-bus_pids+=($!)
-trap 'kill "${bus_pids[@]}" 2>/dev/null || true; cleanup' EXIT
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 
 start_program
 focus "$main"

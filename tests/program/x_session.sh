@@ -103,6 +103,20 @@ set_program_environment() {
 main_caption='Vesprel - Line End Character Converter'
 # shellcheck disable=SC2120,SC2154,SC2034 # arguments are optional; the
 # script sets `program` and uses `main`.
+# A session bus of our own, and the accessibility bus on it, where the
+# program publishes its widgets; both end with the session.
+start_accessibility_bus() {
+  bus_pids=()
+  read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+    paste -s -d ' ')
+  export DBUS_SESSION_BUS_ADDRESS
+  bus_pids+=("$bus_pid")
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$logs/at-spi.log" 2>&1 &
+  bus_pids+=($!)
+  trap 'kill "${bus_pids[@]}" 2>/dev/null || true; cleanup' EXIT
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 start_program() {
   (cd "$work" && exec "$program" "$@") >>"$logs/program.log" 2>&1 &
   program_pid=$!
