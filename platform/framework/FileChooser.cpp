@@ -77,7 +77,8 @@ QByteArray FileSystemBytesOf(const QString& path) {
 
 }  // namespace
 
-FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes)
+FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
+                         const QString& startFolder)
     : QFileDialog(owner), form_(form), maxPathBytes(maxPathBytes) {
   setOption(QFileDialog::DontUseNativeDialog);
   setOption(QFileDialog::DontConfirmOverwrite);
@@ -86,9 +87,10 @@ FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, in
   setWindowTitle(form == Form::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
   // Browsing never changes the program's current directory, where names typed
   // elsewhere without a directory are looked for: each form starts where it
-  // was last left, the first time in the current directory.
+  // was last left, the first time in the folder given or the current one.
   const QString& last = LastFolder(form);
-  setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath());
+  const QString& first = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::currentPath();
+  setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : first);
   if (HasWildCard(startName)) ListPattern(startName);
   NameField()->setText(startName);
   NameField()->setFocus();

@@ -1,6 +1,6 @@
 // The modal file chooser behind TFileDialog, on Qt's own (non-native) file
 // dialog: names are typed or picked in a directory listed in it, first the
-// current one, later the one each form was left in; the program's current
+// current one (or the one the caller gives), later the one each form was left in; the program's current
 // directory never changes. Wild cards
 // filter the list; a directory name changes into it; a name that cannot be a
 // file is refused with a message box that says why; the chosen path comes back
@@ -18,7 +18,9 @@ class FileChooser : public QFileDialog {
 
   // startName: shown in the name field; a name with a wild card also filters
   // the list. maxPathBytes: the longest path the caller can take.
-  FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes);
+  // startFolder: listed the first time a form opens ("": the current folder).
+  FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
+              const QString& startFolder = QString());
 
   // The chosen full path, in the file system's encoding: a name listed
   // with bytes that are not text in it is its own bytes exactly; empty
