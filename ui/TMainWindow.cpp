@@ -53,7 +53,8 @@ void TMainWindow::Ok(TMessage& Msg) {
     const std::string text = FailureReport(static_cast<std::int32_t>(result), Last_Failure, Kept_Copy);
     MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
   } else {
-    const std::string text = SuccessReport(static_cast<std::int32_t>(result), NameInFolder(Name_Folder, Output_File_Name));
+    const std::string output = NameInFolder(Name_Folder, Output_File_Name);
+    const std::string text = SuccessReport(static_cast<std::int32_t>(result), output);
     MessageBox(HWindow, text.c_str(), "Conversion Complete", MB_ICONINFORMATION);
   }
 }
@@ -147,7 +148,8 @@ void TMainWindow::SetOffEarlierWindows() {
   const int offset = (Window_Place % kCascadeLength) * kCascadeStep;
   RECT place;
   if (offset == 0 || !GetWindowRect(HWindow, &place)) return;
-  MoveWindow(HWindow, place.left + offset, place.top + offset, place.right - place.left, place.bottom - place.top, FALSE);
+  MoveWindow(HWindow, place.left + offset, place.top + offset, place.right - place.left, place.bottom - place.top,
+             FALSE);
 }
 
 // A file dropped onto the window, not onto a field, is the input: the first

@@ -89,7 +89,8 @@ FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, in
   // elsewhere without a directory are looked for: each form starts where it
   // was last left, the first time in the folder given or the current one.
   const QString& last = LastFolder(form);
-  const QString& first = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::currentPath();
+  const bool startFolderExists = !startFolder.isEmpty() && QFileInfo(startFolder).isDir();
+  const QString first = startFolderExists ? startFolder : QDir::currentPath();
   setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : first);
   if (HasWildCard(startName)) ListPattern(startName);
   NameField()->setText(startName);

@@ -176,7 +176,8 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       SendDialogCommand(hDlg, IDCANCEL);
       return 0;
     case WM_NEXTDLGCTL:
-      if (LOWORD(lParam) && wParam != 0 && GetParent(reinterpret_cast<HWND>(wParam)) == hDlg) SetFocus(reinterpret_cast<HWND>(wParam));
+      if (const HWND control = reinterpret_cast<HWND>(wParam); LOWORD(lParam) && control && GetParent(control) == hDlg)
+        SetFocus(control);
       return 0;
     default:
       return 0;

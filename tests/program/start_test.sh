@@ -37,6 +37,7 @@ grep -q '^Usage: vesprel \[FILE\]\.\.\.$' "$work/out" || fail "--help gave no us
 grep -q 'vesprel-convert' "$work/out" || fail "--help does not name vesprel-convert"
 run -u DISPLAY -u WAYLAND_DISPLAY "$program" --version
 grep -qx 'vesprel [0-9][0-9.]*' "$work/out" || fail "--version said: $(cat "$work/out")"
+# shellcheck disable=SC2016 # the inner shell expands $0
 run -u DISPLAY -u WAYLAND_DISPLAY sh -c 'exec "$0" --help >/dev/full' "$program"
 [ "$status" -eq 1 ] || fail "--help into a full disk: exit status $status"
 
