@@ -56,6 +56,10 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Wayland text input then crashes when a focused field draws its cursor. A
 # desktop always has a seat; here the program takes no input method.
 export QT_IM_MODULE=none
+# Under the leak checker: Qt's Wayland client keeps memory to the end, which
+# the suppressions name by library; a full unwind finds that library on the
+# stack of each such allocation.
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 
 drive() { /usr/bin/python3 "$here/atspi_drive.py" "$@"; }
 # A screenshot of the whole output, after a moment for the painting.
