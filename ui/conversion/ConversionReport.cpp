@@ -29,7 +29,7 @@ std::string FailureInWords(const Failure& failure) {
 
 std::string FailureReport(std::int32_t result, const Failure& failure, const std::string& keptCopy) {
   std::string text = std::string(FailureReportText(result)) + "\n\n" + FailureInWords(failure);
-  if (!keptCopy.empty()) text += "\n\nThe converted text is kept in " + keptCopy;
+  if (!keptCopy.empty()) text += "\n\nThe converted text is kept in " + AbsolutePath(keptCopy);
   return text;
 }
 
