@@ -4,6 +4,7 @@
 #include "controls/control_library.h"
 #include "conversion/ConversionReport.h"
 #include "conversion/FileNameMatch.h"
+#include "conversion/NameFolder.h"
 #include "conversion/WatchedConversion.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
@@ -52,7 +53,8 @@ void TMainWindow::Ok(TMessage& Msg) {
     const std::string text = FailureReport(static_cast<std::int32_t>(result), Last_Failure, Kept_Copy);
     MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
   } else {
-    const std::string text = SuccessReport(static_cast<std::int32_t>(result), Output_File_Name);
+    const std::string output = NameInFolder(Name_Folder, Output_File_Name);
+    const std::string text = SuccessReport(static_cast<std::int32_t>(result), output);
     MessageBox(HWindow, text.c_str(), "Conversion Complete", MB_ICONINFORMATION);
   }
 }
@@ -67,8 +69,8 @@ void TMainWindow::Ok(TMessage& Msg) {
 // runs on a worker thread, so the window keeps painting; a long one shows its
 // progress with a Stop button.
 long TMainWindow::ProcessFile() {
-  const std::string input = FileForFieldName(Input_File_Name, Chosen_Input_File_Name);
-  const std::string output = Output_File_Name;
+  const std::string input = FileForFieldName(NameInFolder(Name_Folder, Input_File_Name), Chosen_Input_File_Name);
+  const std::string output = NameInFolder(Name_Folder, Output_File_Name);
   Kept_Copy.clear();
   Last_Failure = Failure{};
   return RunWatchedConversion(HWindow, {input, output}, [this, &input, &output](const ConversionOptions& options) {
@@ -81,7 +83,9 @@ long TMainWindow::ProcessFile() {
 void TMainWindow::TMainWindowSelectInputFile(TMessage& Msg) {
   if (Msg.LP.Hi != BN_CLICKED) return;
   std::strcpy(Input_File_Name, "*.*");
-  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILEOPEN, Input_File_Name)) == IDOK) {
+  auto* dialog = new TFileDialog(this, SD_FILEOPEN, Input_File_Name);
+  dialog->StartFolder = Name_Folder;
+  if (GetApplication()->ExecDialog(dialog) == IDOK) {
     EditInputFileName->SetText(Input_File_Name);
     std::strcpy(Chosen_Input_File_Name, Input_File_Name);
   }
@@ -90,7 +94,9 @@ void TMainWindow::TMainWindowSelectInputFile(TMessage& Msg) {
 void TMainWindow::TMainWindowSelectOutputFile(TMessage& Msg) {
   if (Msg.LP.Hi != BN_CLICKED) return;
   Output_File_Name[0] = '\0';
-  if (GetApplication()->ExecDialog(new TFileDialog(this, SD_FILESAVE, Output_File_Name)) == IDOK) {
+  auto* dialog = new TFileDialog(this, SD_FILESAVE, Output_File_Name);
+  dialog->StartFolder = Name_Folder;
+  if (GetApplication()->ExecDialog(dialog) == IDOK) {
     EditOutputFileName->SetText(Output_File_Name);
   }
 }
@@ -116,13 +122,34 @@ LPCSTR TMainWindow::GetClassName() { return "BorDlg_01"; }
 // dragged from a file manager are taken: a field takes a file dropped onto
 // it, the rest of the window gives it to the input field. The command line,
 // when there is one, is the name of a file to convert ("Open With" of a file
-// manager): it starts in the input field, as its bytes stand.
+// manager): it starts in the input field, as its bytes stand; its folder is
+// where the output goes when only its name is typed, and the focus waits in
+// the output field for that name.
 void TMainWindow::SetupWindow() {
   TDialog::SetupWindow();
   SetAccessibleName(GetDlgItem(HWindow, ID_ABOUT), "About");
   DragAcceptFiles(HWindow, TRUE);
+  SetOffEarlierWindows();
   const LPCSTR commandLine = GetApplication()->lpCmdLine;
-  if (commandLine != nullptr && commandLine[0] != '\0') EditInputFileName->SetText(commandLine);
+  if (commandLine == nullptr || commandLine[0] == '\0') return;
+  EditInputFileName->SetText(commandLine);
+  Name_Folder = AbsoluteFolderOf(commandLine);
+  // Posted: the dialog manager gives the first tab stop the focus once this
+  // set-up has returned.
+  PostMessage(HWindow, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(HWindow, ID_OUTPUT_FILE_NAME)), TRUE);
+}
+
+// Each window opened for one command line goes down and to the right of the
+// one before, by about a title bar's height, back to the first place after
+// kCascadeLength windows so that none leaves the screen.
+void TMainWindow::SetOffEarlierWindows() {
+  constexpr int kCascadeStep = 32;
+  constexpr int kCascadeLength = 8;
+  const int offset = (Window_Place % kCascadeLength) * kCascadeStep;
+  RECT place;
+  if (offset == 0 || !GetWindowRect(HWindow, &place)) return;
+  MoveWindow(HWindow, place.left + offset, place.top + offset, place.right - place.left, place.bottom - place.top,
+             FALSE);
 }
 
 // A file dropped onto the window, not onto a field, is the input: the first

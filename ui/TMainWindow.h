@@ -1,7 +1,9 @@
 // Vesprel's main window: a modeless dialog from the template "Main_Dialog"
 // with the two file-name fields, the two file-name buffers and the commands of
 // its five buttons (OK converts, About shows the About dialog). Closing it
-// ends the program. A file named on the command line starts in the input field.
+// ends the program. A file named on the command line starts in the input
+// field, the focus in the output field, and names without a folder are then
+// taken beside that file.
 #pragma once
 
 #include <string>
@@ -45,11 +47,19 @@ class TMainWindow : public TDialog {
   // whose name differs only in letter case. The output is always the name as
   // it stands in its field.
   char Chosen_Input_File_Name[FILE_NAME_SIZE] = "";
+  // The folder where a name without one is taken and where the file dialogs
+  // first open: that of the file the window was started with ("Open With"),
+  // whatever folder the program was started in; "" for the current folder.
+  std::string Name_Folder;
+  // The window's place among those opened for one command line (0: the
+  // first); each is set off the one before, so that none hides another.
+  int Window_Place = 0;
 
   void GetWindowClass(WNDCLASS& AWndClass) override;
   LPCSTR GetClassName() override;
   void SetupWindow() override;
   void WMDropFiles(TMessage& Msg) override;
+  void SetOffEarlierWindows();
 
   long ProcessFile();
   // Where the converted text was kept when it could not take the output's

@@ -62,16 +62,19 @@ QByteArray CurrentFolder() {
 
 }  // namespace
 
-FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes)
+FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
+                         const QString& startFolder)
     : QDialog(owner), form_(form), maxPathBytes(maxPathBytes) {
   setWindowTitle(form == Form::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
   BuildLayout();
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Relist(); });
   // Browsing never changes the program's current directory, where names typed
   // elsewhere without a folder are looked for: each form starts where it was
-  // last left, the first time in the current directory.
+  // last left, the first time in the folder given or the current one.
   const QByteArray& last = LastFolder(form);
-  ShowFolder(!last.isEmpty() && IsFolderPath(last) ? last : CurrentFolder());
+  const QByteArray given = QFile::encodeName(startFolder);
+  const QByteArray first = !given.isEmpty() && IsFolderPath(given) ? given : CurrentFolder();
+  ShowFolder(!last.isEmpty() && IsFolderPath(last) ? last : first);
   if (HasWildCard(startName)) ListPattern(startName);
   nameField_->setText(startName);
   nameField_->setFocus();

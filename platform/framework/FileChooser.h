@@ -1,5 +1,5 @@
 // The modal file chooser behind TFileDialog: names are typed or picked in a
-// folder listed in it, first the current one, later the one each form was
+// folder listed in it, first the current one (or the one the caller gives), later the one each form was
 // left in; the program's current directory never changes. The list shows
 // every entry whatever the bytes of its name (replacement marks where they
 // are not UTF-8), and a name picked or typed so comes back as its own bytes.
@@ -25,7 +25,9 @@ class FileChooser : public QDialog {
 
   // startName: shown in the name field; a name with a wild card also filters
   // the list. maxPathBytes: the longest path the caller can take.
-  FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes);
+  // startFolder: listed the first time a form opens ("": the current folder).
+  FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
+              const QString& startFolder = QString());
 
   // The chosen full path, in the file system's bytes; empty until the dialog
   // has been accepted.

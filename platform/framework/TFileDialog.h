@@ -14,6 +14,7 @@
 #include "framework/TDialog.h"
 
 #include <climits>
+#include <string>
 
 constexpr int SD_FILEOPEN = 32512;
 constexpr int SD_FILESAVE = 32513;
@@ -35,6 +36,11 @@ class TFileDialog : public TDialog {
   // IDOK when a path was written into the buffer, IDCANCEL otherwise;
   // EM_INVALIDWINDOW for a form that does not exist.
   int Execute() override;
+
+  // Where the dialog opens the first time it is run: this folder when it is
+  // not "" and exists, else the current folder. Later it opens where the same
+  // form was last left.
+  std::string StartFolder;
 
  private:
   int Form;

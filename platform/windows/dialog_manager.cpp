@@ -158,7 +158,9 @@ HWND GetDlgItem(HWND hDlg, int id) {
 }
 
 // Standard processing: WM_INITDIALOG asks for the focus on the first tab stop
-// when there is no dialog procedure; WM_CLOSE gives the command IDCANCEL.
+// when there is no dialog procedure; WM_CLOSE gives the command IDCANCEL;
+// WM_NEXTDLGCTL with a control's handle (lParam TRUE) gives it the focus
+// (the form that steps along the tab stops is not needed here).
 LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND__* dialog = LiveDialog(hDlg);
   if (!dialog) return 0;
@@ -172,6 +174,10 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_CLOSE:
       SendDialogCommand(hDlg, IDCANCEL);
+      return 0;
+    case WM_NEXTDLGCTL:
+      if (const HWND control = reinterpret_cast<HWND>(wParam); LOWORD(lParam) && control && GetParent(control) == hDlg)
+        SetFocus(control);
       return 0;
     default:
       return 0;

@@ -2,7 +2,9 @@
 #include "windows/control_classes.h"
 #include "windows/window_record.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -18,13 +20,28 @@ QMessageBox::Icon IconOfStyle(UINT style) {
   }
 }
 
+// The width a title bar needs to show `caption` whole. A window manager
+// writes it beside the icon and before the buttons. On Wayland, Qt draws the
+// frame itself and centres the caption, in letters of 14 pixels, over the
+// whole width, cutting what reaches the icon or the three buttons: the room
+// those take is needed on both sides.
+int TitleBarWidthFor(const QMessageBox& box, const QString& caption) {
+  constexpr int kTitleBarButtonsRoom = 120;
+  constexpr int kDrawnFrameSideRoom = 80;
+  constexpr int kDrawnFrameLetterPixels = 14;
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return box.fontMetrics().horizontalAdvance(caption) + kTitleBarButtonsRoom;
+  QFont font = box.font();
+  font.setPixelSize(kDrawnFrameLetterPixels);
+  return QFontMetrics(font).horizontalAdvance(caption) + 2 * kDrawnFrameSideRoom;
+}
+
 // A box is at least as wide as its caption needs, so the title bar shows the
 // caption whole: QMessageBox sizes itself by its text alone.
 void MakeRoomForCaption(QMessageBox& box) {
-  constexpr int kTitleBarButtonsRoom = 120;
   auto* layout = qobject_cast<QGridLayout*>(box.layout());
   if (!layout) return;
-  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+  const int width = TitleBarWidthFor(box, box.windowTitle());
   layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), 0, 1,
                   layout->columnCount());
 }

@@ -56,6 +56,9 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
+// Posted to a dialog with a control's handle and lParam TRUE: the focus
+// moves to that control, after WM_INITDIALOG has set the first one.
+constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_INITDIALOG = 0x0110;
 // WPARAM: the control ID. LPARAM: low word 0, high word the notification code.
 constexpr UINT WM_COMMAND = 0x0111;
@@ -196,6 +199,15 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int showCommand);
+// A window's rectangle: of a top-level window on the screen, frame included
+// once it is shown; of a control in its dialog's client area.
+struct RECT {
+  LONG left, top, right, bottom;
+};
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// Gives the window the rectangle (x, y, width, height), as GetWindowRect
+// measures it.
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);

@@ -85,7 +85,11 @@ TEST(AppendOnlyDirectoryTest, AFullTmpdirIsNamedAndTmpTakesItsPlace) {
   const Mount full("mount -t tmpfs -o size=64k tmpfs " + dir / "full", dir / "full");
   if (!full.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string in_dir = "cd " + dir.path() + " && TMPDIR=" + dir / "full" + " ";
-  const std::string tmp_full = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /tmp && " + kConvert + " ";
+  // The new /tmp hides whatever lay below the old one, the program too where
+  // the build is there: a copy of it is run from the scratch folder, which
+  // stays the current one.
+  ASSERT_EQ(RunShell("cp " + kConvert + " " + dir / "convert").exit_code, 0);
+  const std::string tmp_full = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /tmp && ./convert ";
   struct Case {
     std::string command;
     int exit_code;

@@ -2,7 +2,8 @@
 # Checks a built Debian package of Vesprel: the ecosystem's validators
 # (lintian, desktop-file-validate, appstreamcli, man) find nothing wrong, the
 # package holds exactly the expected files with the expected owners and
-# modes, names its library dependencies, and, unpacked into a throw-away
+# modes, names its library dependencies, recommends the Wayland platform
+# plugin, offers Vesprel for text files without making it their default, and, unpacked into a throw-away
 # root, its vesprel-convert runs and converts a file.
 # Usage: package_test.sh PATH/vesprel_VERSION_ARCH.deb
 set -euo pipefail
@@ -33,8 +34,36 @@ else
 fi
 
 # --- desktop entry and AppStream data
-desktop-file-validate "$root/usr/share/applications/vesprel.desktop" >"$work/desktop.txt" 2>&1 &&
+desktop-file-validate "$root/usr/share/applications/zz-vesprel.desktop" >"$work/desktop.txt" 2>&1 &&
   [ ! -s "$work/desktop.txt" ] && pass "desktop-file-validate" || fail "desktop-file-validate: $(cat "$work/desktop.txt")"
+# --- "Open With": the entry offers Vesprel for text files and hands it every
+# file chosen, after "--"; the package recommends Qt's Wayland platform plugin
+entry=$root/usr/share/applications/zz-vesprel.desktop
+grep -qx 'MimeType=text/plain;' "$entry" && grep -qx 'Exec=vesprel -- %F' "$entry" &&
+  pass "desktop entry: text files, each file chosen" || fail "desktop entry: $(grep -E '^(Exec|MimeType)=' "$entry")"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ", $recommends," == *", qt6-wayland,"* ]] && pass "Recommends: $recommends" || fail "Recommends lacks qt6-wayland: $recommends"
+
+# --- offered, never imposed: where no default is configured, the default for
+# text files is an editor's entry beside Vesprel's, whether its name sorts
+# before or after "vesprel" (as xdg-mime and GIO see them); Vesprel is offered
+desktop_env=(-u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION
+  -u KDE_SESSION_VERSION -u GNOME_DESKTOP_SESSION_ID XDG_DATA_HOME="$work/none" XDG_CONFIG_HOME="$work/none"
+  XDG_CONFIG_DIRS="$work/none" PATH="$root/usr/bin:$PATH")
+for editor in org.example.TextEditor vim xed; do
+  data=$work/xdg-$editor
+  mkdir -p "$data/applications"
+  cp "$entry" "$data/applications/"
+  printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=true %%F\nMimeType=text/plain;\n' \
+    >"$data/applications/$editor.desktop"
+  update-desktop-database "$data/applications"
+  by_xdg=$(env "${desktop_env[@]}" XDG_DATA_DIRS="$data" xdg-mime query default text/plain)
+  env "${desktop_env[@]}" XDG_DATA_DIRS="$data" gio mime text/plain >"$work/gio.txt" 2>&1 || true
+  [ "$by_xdg" = "$editor.desktop" ] && grep -q "^Default application for .*: $editor.desktop\$" "$work/gio.txt" &&
+    grep -qx $'\tzz-vesprel.desktop' "$work/gio.txt" && pass "beside $editor.desktop: offered, not the default" ||
+    fail "beside $editor.desktop: xdg-mime's default $by_xdg; gio: $(cat "$work/gio.txt")"
+done
+
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net --no-color "${metainfo[@]}" >"$work/appstream.txt" 2>&1 &&
   pass "appstreamcli validate: $(tail -1 "$work/appstream.txt")" || fail "appstreamcli: $(cat "$work/appstream.txt")"
@@ -70,6 +99,8 @@ grep -q 'not found' "$work/ldd.txt" && fail "libraries not found: $(grep 'not fo
 # --- the unpacked command runs and converts
 got=$("$root/usr/bin/vesprel-convert" --version | head -n 1)
 [ "$got" = "vesprel-convert ${version%%-*}" ] && pass "--version: $got" || fail "--version said: $got"
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/vesprel" --version 2>&1)
+[ "$got" = "vesprel ${version%%-*}" ] && pass "vesprel --version without a display: $got" || fail "vesprel --version said: $got"
 printf 'one  \ntwo\t\r\nthree\rfour' >"$work/in.txt"
 report=$("$root/usr/bin/vesprel-convert" "$work/in.txt" "$work/out.txt")
 [ "$report" = "Total Lines Processed = 4" ] && cmp -s "$work/out.txt" <(printf 'one\r\ntwo\r\nthree\r\nfour\r\n') &&

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program in a real X server (Xvfb) with a window manager
 # (openbox) and checks how it behaves on a desktop: Qt's own options on the
-# command line change nothing; the window manager is offered no resizing or
+# command line are refused as usage errors, with no window; the window manager is offered no resizing or
 # maximising (and no minimising of About); a click on the main window while
 # About is up leaves the keyboard with About; a slow input shows the progress
 # box, and Esc there abandons the conversion with no report, the old output
@@ -36,10 +36,15 @@ check_frame() {
   case $(actions "$1") in *MAXIMIZE*|*RESIZE*) fail "$3: the window manager offers: $(actions "$1")";; esac
 }
 
-# Qt's options are no options of the program: the window shows, on this
-# display, with the template's caption.
-start_program -qwindowtitle XYZ -platform offscreen -qwindowgeometry 200x100+400+400
+# Qt's options are no options of the program: refused, with no window; the
+# window then shows, on this display, with the template's caption.
+status=0
+(cd "$work" && exec "$program" -qwindowtitle XYZ -platform offscreen) >"$logs/refused.out" 2>"$logs/refused.err" || status=$?
+[ "$status" -eq 64 ] || fail "Qt's options on the command line gave exit status $status, not 64"
+grep -qx "vesprel: unknown option '-qwindowtitle'" "$logs/refused.err" || fail "Qt's option was not refused: $(cat "$logs/refused.err")"
+[ ! -s "$logs/refused.out" ] || fail "a refused option wrote to standard output"
 shows XYZ && fail "a window took its title from the command line"
+start_program
 size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "460x233" ] || fail "the main window is $size, not as the template says"
 

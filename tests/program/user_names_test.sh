@@ -6,8 +6,9 @@
 # dialog opens in that folder next time; an output name that differs only in
 # case from an existing file makes a new file; a name pasted from another
 # program with a line end takes its first line; a Latin-1 name dragged from
-# another program is converted by its bytes; `vesprel FILE` starts with FILE
-# as the input. With SHOTS_DIR set, saves a screenshot of the progress box
+# another program is converted by its bytes; `vesprel FILE` started in another
+# folder starts with FILE as the input and makes a bare output name beside it;
+# `vesprel A B` opens a window for each, apart. With SHOTS_DIR set, saves a screenshot of the progress box
 # waiting for a FIFO's writer there.
 # Usage: user_names_test.sh PATH/TO/vesprel PATH/TO/user_source
 set -euo pipefail
@@ -124,15 +125,17 @@ has_bytes "$work/latin1-out.txt" 'caf\xe9\r\n' || fail "the dropped Latin-1 file
 activate "$main"
 escape_ends_program
 
-# vesprel FILE: FILE (its bytes as they stand) in the input field, the output
-# field empty; from OK, four Tabs reach the output field.
-start_program "$latin1"
+# vesprel FILE, as "Open With" starts it, from another folder: FILE (its bytes
+# as they stand) in the input field and the focus in the empty output field;
+# an output named without a folder is made beside FILE, not where the program
+# was started.
+program_folder=$work/other start_program "$latin1"
 activate "$main"
-xdotool key Tab Tab Tab Tab
 xdotool type --delay 20 from-command-line.txt
 xdotool key Return
 dismiss_report activate "vesprel FILE"
 has_bytes "$work/from-command-line.txt" 'caf\xe9\r\n' || fail "vesprel FILE did not convert FILE: $(bytes_of "$work/from-command-line.txt")"
+[ ! -e "$work/other/from-command-line.txt" ] || fail "the output was made where the program was started"
 
 # A FIFO with no writer: the progress box names it and says what it waits for.
 mkfifo "$work/waiting.fifo"
@@ -143,4 +146,29 @@ xdotool key Return
 escape_progress_box "a FIFO with no writer" progress-waiting 0.5
 activate "$main"
 escape_ends_program
+
+# vesprel A B: a window for each file, the second set off the first so that it
+# hides nothing; each converts its own file, into an output beside it.
+start_program "$work/plain.txt" "$work/other/plain.txt"
+two_windows() { [ "$(xdotool search --onlyvisible --name "^$main_caption\$" | wc -l)" -eq 2 ]; }
+eventually two_windows || fail "vesprel A B did not open two windows"
+mapfile -t mains < <(xdotool search --onlyvisible --name "^$main_caption\$")
+place_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
+read -r x1 y1 <<<"$(place_of "${mains[0]}")"
+read -r x2 y2 <<<"$(place_of "${mains[1]}")"
+(( ${x1#-} != ${x2#-} && ${y1#-} != ${y2#-} )) || fail "the two windows are at the same place: $x1,$y1 and $x2,$y2"
+for window in "${mains[@]}"; do
+  activate "$window"
+  xdotool type --delay 20 two.txt
+  xdotool key Return
+  dismiss_report activate "a conversion in one of two windows"
+done
+has_bytes "$work/two.txt" "$converted_a" || fail "the first file's window did not convert it: $(bytes_of "$work/two.txt")"
+has_bytes "$work/other/two.txt" "$converted_b" || fail "the second file's window did not convert it: $(bytes_of "$work/other/two.txt")"
+for window in "${mains[@]}"; do
+  activate "$window"
+  xdotool key Escape
+done
+gone "$main_caption" || fail "Esc did not close both windows"
+program_ends_well "Esc in both windows"
 echo "the program kept the user's names"

@@ -97,9 +97,10 @@ set_program_environment() {
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts the program in the work folder with the arguments given, as
-# `program_pid`, and sets `main` to its main window once that shows with its
-# caption. Its output goes to the log, after that of any earlier start.
+# Starts the program in the work folder (or in `program_folder` when set) with
+# the arguments given, as `program_pid`, and sets `main` to its main window
+# once that shows with its caption. Its output goes to the log, after that of
+# any earlier start.
 main_caption='Vesprel - Line End Character Converter'
 # shellcheck disable=SC2120,SC2154,SC2034 # arguments are optional; the
 # script sets `program` and uses `main`.
@@ -118,7 +119,7 @@ start_accessibility_bus() {
 }
 
 start_program() {
-  (cd "$work" && exec "$program" "$@") >>"$logs/program.log" 2>&1 &
+  (cd "${program_folder:-$work}" && exec "$program" "$@") >>"$logs/program.log" 2>&1 &
   program_pid=$!
   main=$(window "$main_caption") || fail "the main window did not appear with its caption"
 }

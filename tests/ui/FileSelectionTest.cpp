@@ -6,10 +6,14 @@
 #include "ConversionFilesFixture.h"
 
 #include "windows/control_classes.h"
+#include "windows/message_queue.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QDialog>
+
+#include "framework/FileChooser.h"
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -212,6 +216,53 @@ TEST_F(FileSelectionTest, ANameOnTheCommandLineStartsInTheInputField) {
   SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out"));
   EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
   EXPECT_EQ(Read("out"), "x\r\n");
+}
+
+// "Open With": the file manager starts the program in a folder of its own (/
+// or the home folder). A name typed without a folder is taken beside the
+// file: an output made there, the file dialogs opened there; the focus waits
+// in the output field; a failure gives the whole path it tried.
+TEST_F(FileSelectionTest, StartedWithAFileBareNamesGoBesideIt) {
+  ASSERT_TRUE(QDir(PathOf(QString())).mkpath(QStringLiteral("in")));
+  ASSERT_TRUE(QDir(PathOf(QString())).mkpath(QStringLiteral("elsewhere")));
+  Write("in/notes.txt", "x  \n");
+  const QByteArray started = QDir::currentPath().toUtf8();
+  ASSERT_EQ(::chdir(QFile::encodeName(PathOf("elsewhere")).constData()), 0);
+  QByteArray commandLine = QFile::encodeName(PathOf("in/notes.txt"));
+  application.lpCmdLine = commandLine.data();
+  delete window;
+  window = new TMainWindow(nullptr, "Main_Dialog");
+  ASSERT_TRUE(window->Create());
+  hwnd = window->HWindow;
+  application.lpCmdLine = nullptr;
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  WidgetOfWindow(hwnd)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOfWindow(hwnd)));
+  for (MSG msg; TakePostedMessage(&msg);) DispatchMessage(&msg);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOfWindow(GetDlgItem(hwnd, ID_OUTPUT_FILE_NAME)));
+
+  for (int button : {ID_SELECT_INPUT_FILE, ID_SELECT_OUTPUT_FILE}) {
+    CommandWith(button, {[this](QWidget* modal) {
+                           auto* dialog = dynamic_cast<FileChooser*>(AsFileDialog(modal));
+                           if (dialog == nullptr) return false;
+                           EXPECT_EQ(dialog->directory().absolutePath(), PathOf("in"));
+                           return true;
+                         },
+                         CancelFileDialog()});
+  }
+
+  SetFieldText(ID_OUTPUT_FILE_NAME, "notes-dos.txt");
+  EXPECT_EQ(PressOk(), "Total Lines Processed = 1");
+  EXPECT_EQ(Read("in/notes-dos.txt"), "x\r\n");
+  EXPECT_FALSE(QFileInfo::exists(PathOf("elsewhere/notes-dos.txt")));
+
+  SetFieldText(ID_OUTPUT_FILE_NAME, "nosuch/out.txt");
+  std::vector<BoxSeen> boxes;
+  CommandWith(IDOK, {Answer(boxes, QMessageBox::Ok)});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("'" + PathOf("in/nosuch/out.txt") + "': No such file or directory"))
+      << boxes[0].text.toStdString();
+  ASSERT_EQ(::chdir(started.constData()), 0);
 }
 
 // A path of over 200 bytes, several folders deep, whose capitals would take

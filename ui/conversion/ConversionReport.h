@@ -9,7 +9,8 @@
 #include <string>
 
 // The report line for a failed `result` (-1 .. -4), then, after a blank line,
-// the failure in words ("cannot open 'in.txt': No such file or directory"),
+// the failure in words with the file's whole path ("cannot open
+// '/home/ann/in.txt': No such file or directory"),
 // or what was missing when a field was empty; then where the converted text
 // was kept when it could not take the output's place (`keptCopy`, "" if not).
 std::string FailureReport(std::int32_t result, const Failure& failure, const std::string& keptCopy);

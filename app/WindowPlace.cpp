@@ -1,0 +1,8 @@
+#include "WindowPlace.h"
+
+namespace {
+int windowPlace = 0;
+}
+
+int WindowPlace() { return windowPlace; }
+void SetWindowPlace(int place) { windowPlace = place; }
