@@ -76,6 +76,14 @@ for page in vesprel vesprel-convert; do
     [ ! -s "$work/man.txt" ] && pass "man --warnings $page(1)" || fail "man $page(1): $(cat "$work/man.txt")"
 done
 
+# --- the installed files the manual pages name (the safety document) are in the package
+for page in vesprel vesprel-convert; do
+  for path in $(zcat "$root/usr/share/man/man1/$page.1.gz" | grep -oE '/usr/share/[A-Za-z0-9/._-]+' | sort -u); do
+    [ -f "$root$path" ] && pass "$page(1) names $path, which the package holds" ||
+      fail "$page(1) names $path, which the package lacks"
+  done
+done
+
 # --- contents: every file and folder, with mode and owner
 dpkg-deb -c "$deb" | awk '{ sub(/^\./, "", $6); sub(/\/$/, "", $6); if ($6 != "") print $6, $1, $2 }' | sort \
   >"$work/contents.txt"
