@@ -132,7 +132,7 @@ bool OutputTarget::OpenReplacement() {
   if (DirectoryIsAppendOnly(name_.directory.get())) return false;  // the old file could not go
   const uid_t user = ::geteuid();
   if (user != 0 && user != target_info_.st_uid) return false;
-  if (!FileIdentity::Read(target_fd_.get())) return false;
+  if (!FileIdentity::Read(target_fd_.get()).ok()) return false;  // in place, which reads it again
   if (!temporary_.Create(name_.directory.get(), kPrivate)) return false;
   copy_directory_text_ = name_.directory_text;
   copy_beside_output_ = true;
@@ -310,9 +310,11 @@ Status OutputTarget::CommitReplacement() {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return KeepCopy(same.TakeFailure());
   }
-  const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  // Any of these sends the bytes in place, which reads the identity again
+  // and reports what keeps it from being read.
+  const Result<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
   if (!identity || identity->status.st_nlink != 1 || !RenameAllowed(identity->status) ||
-      !identity->ReproduceOn(temporary_.fd())) {
+      !identity->ReproduceOn(temporary_.fd()).ok()) {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return CommitInPlace();
   }
@@ -337,11 +339,14 @@ Status OutputTarget::CommitByRename() {
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return KeepCopy(same.TakeFailure());
   }
-  const std::string fresh = temporary_.LinkFresh(".vesprel-");
-  if (fresh.empty()) {
+  const Result<std::string> linked = temporary_.LinkFresh(".vesprel-");
+  if (!linked) {
+    // In place instead, where naming the copy is tried once more and its
+    // failure, if any, is the one reported.
     if (Status made_private = MakeCopyPrivate(); !made_private) return made_private;
     return CommitInPlace();
   }
+  const std::string& fresh = *linked;
   const Status exchanged =
       StatusOf(::renameat2(directory, fresh.c_str(), directory, name_.base.c_str(), RENAME_EXCHANGE));
   if (exchanged) {
@@ -375,15 +380,19 @@ Status OutputTarget::CommitByRename() {
 // file whose identity could not come back is not written at all.
 Status OutputTarget::CommitInPlace(const std::string& named_copy) {
   if (Status same = NameStillRefersToTarget(); !same) return KeepCopy(same.TakeFailure(), named_copy);
-  const std::optional<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  // What the writing takes off comes back from this; a target whose
+  // identity cannot be read is not written.
+  Result<FileIdentity> identity = FileIdentity::Read(target_fd_.get());
+  if (!identity) return identity.TakeFailure();
   struct stat target_now {};
   if (Status looked = StatusOf(::fstat(target_fd_.get(), &target_now)); !looked) return looked;
   if (Status keepable = CanPutIdentityBack(target_fd_.get(), target_now); !keepable) return keepable;
   struct stat converted {};
   if (Status looked = StatusOf(::fstat(temporary_.fd(), &converted)); !looked) return looked;
   const DeferInterrupts whole_step;
-  const std::string copy = NamedCopy(named_copy);
-  if (copy.empty()) return Failure::System(EEXIST);  // no fresh name to be had
+  Result<std::string> named = NamedCopy(named_copy);
+  if (!named) return named.TakeFailure();  // the copy must have a name before the target changes
+  const std::string& copy = *named;
   const int copy_directory = temporary_.directory_fd();
   InPlaceLooks looks;
   looks.before_room = [this](const struct stat& before_room) -> Status {
@@ -399,26 +408,27 @@ Status OutputTarget::CommitInPlace(const std::string& named_copy) {
     if (bound_ && after_room.st_size != locked_state_.st_size) return Failure::Because(Reason::kChanged);
     return NameStillRefersToTarget(after_room);
   };
-  InPlaceResult result = WriteOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size, looks);
-  if (!result.written && !result.failed_part_way && TakenByAnother(result.written.failure())) {
-    return KeepCopy(result.written.TakeFailure(), copy);
-  }
-  if (result.failed_part_way) {
-    kept_copy_ = CopyPath(copy);
-    return std::move(result.written);
+  Status room = MakeRoomInPlace(target_fd_.get(), converted.st_size, looks);
+  if (!room && TakenByAnother(room.failure())) return KeepCopy(room.TakeFailure(), copy);
+  if (room) {
+    if (Status written = CopyOverInPlace(temporary_.fd(), target_fd_.get(), converted.st_size); !written) {
+      kept_copy_ = CopyPath(copy);  // the target is damaged: the copy holds the text
+      return written;
+    }
   }
   static_cast<void>(::unlinkat(copy_directory, copy.c_str(), 0));
-  if (!result.written) return std::move(result.written);
-  // The identity taken off by the writing could not be put back.
-  if (identity && !identity->ReproduceOn(target_fd_.get())) return Failure::System(EPERM);
+  if (!room) return room;
+  // The identity taken off by the writing, put back; the system's refusal
+  // is the reason told.
+  if (Status put_back = identity->ReproduceOn(target_fd_.get()); !put_back) return put_back;
   return PutKeptTimes(target_fd_.get());
 }
 
 // The converted copy's name: `named_copy` when it has one already, else a
 // fresh one, made from the output's name (cut short to fit) only beside the
 // output: in a folder others can list ($TMPDIR, /tmp) the name tells
-// nothing of the file; "" when it can have none.
-std::string OutputTarget::NamedCopy(const std::string& named_copy) {
+// nothing of the file; the failure of the link when it can have none.
+Result<std::string> OutputTarget::NamedCopy(const std::string& named_copy) {
   if (!named_copy.empty()) return named_copy;
   if (!copy_beside_output_) return temporary_.LinkFresh(".vesprel-");
   return temporary_.LinkFresh(NameWithin(name_.base, ".vesprel-", kFreshNameDigits));
@@ -429,9 +439,9 @@ std::string OutputTarget::NamedCopy(const std::string& named_copy) {
 // even when flushing them fails, since nowhere else holds them.
 Status OutputTarget::KeepCopy(Failure why, const std::string& named_copy) {
   const DeferInterrupts whole_step;
-  const std::string copy = NamedCopy(named_copy);
-  if (copy.empty()) return why;
-  kept_copy_ = CopyPath(copy);
+  const Result<std::string> copy = NamedCopy(named_copy);
+  if (!copy) return why;  // the reason the bytes could not take their place is the one told
+  kept_copy_ = CopyPath(*copy);
   // Flushed as well as it can be; the failure is reported either way.
   if (SyncFile(temporary_.fd())) static_cast<void>(SyncDirectory(temporary_.directory_fd()));
   return why;

@@ -127,7 +127,7 @@ class OutputTarget {
   Status CommitByRename();
   Status CommitInPlace(const std::string& named_copy = {});
   Status KeepCopy(Failure why, const std::string& named_copy = {});
-  std::string NamedCopy(const std::string& named_copy);
+  Result<std::string> NamedCopy(const std::string& named_copy);
   Status FlushCopy() const;
   Status FlushNames(int directory_fd) const;
 

@@ -52,6 +52,8 @@ std::string DescribeReason(const Failure& failure) {
       if (failure.error != 0) words += std::string(": ") + std::strerror(failure.error);
       return words;
     }
+    case Reason::kNoCleanupPlace:
+      return "too many temporary files are open at once";
   }
   return "";
 }

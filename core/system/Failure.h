@@ -28,6 +28,7 @@ enum class Reason {
   kUnrestorable,  // writing would take away a capability or set-ID bit this user cannot put back
   kBlanksNotHeld,  // a long blank run of a pipe's text found no temporary file; `error` tells why
   kCopyNotHeld,   // the converted copy could not be made or written in `place` ($TMPDIR, /tmp); `error` tells why
+  kNoCleanupPlace,  // too many named temporary files at once to remove them all on an interrupt
 };
 
 struct Failure {
