@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "FailureReport.h"
-#include "QuotedName.h"
+#include "report/FailureWords.h"
+#include "report/QuotedName.h"
 
 void BatchReport::Tell(std::size_t index, const FileVerdict& verdict) {
   const bool check = settings_.job.check;
@@ -97,7 +98,6 @@ void BatchReport::Failure(const std::string& name, const FileVerdict& verdict) {
     return;
   }
   PrintFailureLine(stderr, verdict.failure);
-  if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + ShownName(verdict.kept_copy));
 }
 
 void BatchReport::Finish() {

@@ -133,8 +133,8 @@ class Batch {
       return RunFileJob(names_[index], settings_.job, turn);
     } catch (const std::bad_alloc&) {
       FileVerdict verdict;
-      verdict.status = settings_.job.check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotWriteOutput;
-      verdict.failure = Failure::Because(Reason::kNoMemory).At(StepOf(verdict.status), names_[index]);
+      const Step step = settings_.job.check ? Step::kRead : Step::kWrite;
+      verdict.failure = Failure::Because(Reason::kNoMemory).At(step, names_[index]);
       return verdict;
     }
   }

@@ -36,7 +36,6 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
       for (auto& [index, verdict] : held_) {
         if (verdict.kind != FileVerdict::Kind::kConverted) continue;
         verdict.kind = FileVerdict::Kind::kFailed;
-        verdict.status = ConversionStatus::CannotWriteOutput;
         verdict.failure = Failure(names_flushed.failure()).At(Step::kWrite, names[index]);
       }
     }
@@ -78,10 +77,9 @@ void CommitGroup::FinishOne(const std::string& name, FileVerdict& verdict, bool 
                             const FileJobSettings& settings) {
   try {
     const bool on_disk = flushed && WrittenBackWithoutError(verdict.pending->copy_fd()).ok();
-    verdict = FinishFileJob(name, std::move(verdict), on_disk, settings);
+    verdict = FinishFileJob(std::move(verdict), on_disk, settings);
   } catch (const std::bad_alloc&) {
     verdict = FileVerdict{};
-    verdict.status = ConversionStatus::CannotWriteOutput;
     verdict.failure = Failure::Because(Reason::kNoMemory).At(Step::kWrite, name);
   }
 }

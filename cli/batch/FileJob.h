@@ -38,9 +38,7 @@ struct FileVerdict {
   };
   Kind kind = Kind::kFailed;
   std::int64_t line_count = 0;  // kConverted
-  ConversionStatus status = ConversionStatus::CannotOpenInput;  // kFailed: which step failed
-  Failure failure;              // kFailed: the file and the reason
-  std::string kept_copy;        // kFailed: the converted copy kept, if any
+  Failure failure;              // kFailed: the step, the file, the reason and the converted copy kept, if any
   std::size_t same_as = 0;      // kSameFile: the index of the name the file was first reached by
   LineChanges changes;          // with `locate`: kWouldChange, kPending, kConverted
   // --check: the file was claimed, and whether an earlier name has it is
@@ -66,6 +64,6 @@ struct FileVerdict {
 // The copy of a kPending verdict takes the file's place (see
 // PendingConversion::Commit; `copy_on_disk` as there), after the checks that
 // the name still leads to the locked file and that it did not change since
-// it was locked; the lock ends with it: kConverted or kFailed.
-[[nodiscard]] FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
-                                        const FileJobSettings& settings);
+// it was locked; the lock ends with it: kConverted or kFailed (the failure
+// names the file by the name the job was run for).
+[[nodiscard]] FileVerdict FinishFileJob(FileVerdict pending, bool copy_on_disk, const FileJobSettings& settings);

@@ -192,10 +192,10 @@ bool OutputTarget::MoveCopyToLastPlace() {
 
 Failure OutputTarget::AboutCopyPlace(Failure why) const {
   if (copy_beside_output_ || copy_places_tried_.empty() || why.reason != Reason::kSystem) return why;
-  Failure about = Failure::System(why.error);
-  about.reason = Reason::kCopyNotHeld;
-  about.place = copy_places_tried_;
-  return about;
+  why.reason = Reason::kCopyNotHeld;
+  why.place = copy_places_tried_;
+  why.role = Role::kTemporaryFolder;
+  return why;
 }
 
 Status OutputTarget::NameStillRefersToTarget() const { return NameStillRefersToTarget(locked_state_); }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "engine/ConversionResult.h"
+#include "report/FailureWords.h"
 #include "system/Failure.h"
 
 namespace {
@@ -27,10 +28,11 @@ TEST(Failure, DescribedAsOneLineNamingTheFileAndTheReason) {
       {Failure::System(ENOSPC).At(Step::kWrite, "o"), "cannot write 'o': No space left on device"},
       {Failure::Because(Reason::kChanged).At(Step::kRead, "i"),
        "cannot read 'i': the file was changed by another program"},
-      {Failure{Step::kRead, Reason::kBlanksNotHeld, ENOSPC, "standard input", {}},
+      {Failure{.step = Step::kRead, .reason = Reason::kBlanksNotHeld, .error = ENOSPC, .file = "standard input"},
        "cannot read 'standard input': a long run of blanks in it could not be held in a temporary file ($TMPDIR or "
        "/tmp): No space left on device"},
-      {Failure{Step::kWrite, Reason::kCopyNotHeld, ENOSPC, "ao/f.txt", "$TMPDIR (/t) or /tmp"},
+      {Failure{.step = Step::kWrite, .reason = Reason::kCopyNotHeld, .error = ENOSPC, .file = "ao/f.txt",
+               .place = "$TMPDIR (/t) or /tmp"},
        "cannot write 'ao/f.txt': its converted copy could not be kept in $TMPDIR (/t) or /tmp: No space left on "
        "device"},
       {Failure::System(0).At(Step::kRead, "i"), "cannot read 'i'"},
@@ -53,9 +55,9 @@ TEST(Failure, ResultsKeepTheErrorOfTheCallThatFailed) {
 TEST(Failure, AFailedOutcomeTakesTheStepOfItsStatus) {
   const ConversionOutcome outcome =
       ConversionOutcome::Failed(ConversionStatus::CannotCreateOutput, Failure::System(EACCES), 3);
-  EXPECT_EQ(outcome.failure.step, Step::kCreate);
+  EXPECT_EQ(outcome.failure->step, Step::kCreate);
   EXPECT_EQ(outcome.line_count, 3);
-  EXPECT_TRUE(ConversionOutcome::Failed(ConversionStatus::Stopped, Failure{}).failure.stopped());
+  EXPECT_TRUE(ConversionOutcome::Failed(Failure::Because(Reason::kStopped)).stopped());
 }
 
 }  // namespace

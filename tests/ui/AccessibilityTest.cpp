@@ -3,7 +3,7 @@
 // as dialogs with their captions, and a report by its whole text.
 #include "ConversionFilesFixture.h"
 
-#include "engine/ConversionReports.h"
+#include "report/ReportTexts.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>

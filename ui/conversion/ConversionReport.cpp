@@ -1,19 +1,24 @@
 #include "conversion/ConversionReport.h"
 
-#include "engine/ConversionReports.h"
+#include "report/ConversionReport.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-// The failure in words; a field left empty names no file, so what is
-// missing is said instead.
-std::string FailureInWords(const Failure& failure) {
+// The failure's line as vesprel-convert prints it; a field left empty names
+// no file, so what is missing is said instead.
+std::string FailureInWords(const Failure& failure, const FailureTelling& telling) {
   if (failure.file.empty() && failure.step == Step::kOpen) return "No input file was named";
   if (failure.file.empty() && failure.step == Step::kCreate) return "No output file was named";
-  return DescribeFailure(failure);
+  return telling.line;
+}
+
+// A sentence of its own in the box.
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
 }
 
 std::string AbsolutePath(const std::string& name) {
@@ -24,14 +29,13 @@ std::string AbsolutePath(const std::string& name) {
 
 }  // namespace
 
-std::string FailureReport(std::int32_t result, const Failure& failure, const std::string& keptCopy) {
-  std::string text = std::string(FailureReportText(result)) + "\n\n" + FailureInWords(failure);
-  if (!keptCopy.empty()) text += "\n\nThe converted text is kept in " + keptCopy;
+std::string FailureReport(const Failure& failure) {
+  const FailureTelling telling = TellFailure(failure);
+  std::string text = std::string(telling.report) + "\n\n" + FailureInWords(failure, telling);
+  if (!telling.kept_copy.empty()) text += "\n\n" + Capitalised(telling.kept_copy);
   return text;
 }
 
 std::string SuccessReport(std::int32_t lines, const std::string& output) {
-  char line[80];
-  std::snprintf(line, sizeof line, kReportLinesProcessedFormat, static_cast<long>(lines));
-  return std::string(line) + "\n\n" + AbsolutePath(output);
+  return LinesProcessed(lines) + "\n\n" + AbsolutePath(output);
 }
