@@ -13,6 +13,7 @@
 #include "SafeReplacement.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
+#include "system/FileId.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 bool OutputIsInput(int input_fd) {
   struct stat input {}, output {};
   return ::fstat(input_fd, &input) == 0 && ::fstat(1, &output) == 0 && S_ISREG(output.st_mode) &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+         SameFile(input, output);
 }
 
 // The name a message gives a file: "-" stands for a standard stream.
