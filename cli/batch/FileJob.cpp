@@ -25,24 +25,13 @@ constexpr std::size_t kSmallestBlock = 4 << 10;
 
 // A failure met here, at `step` of the file `name`.
 FileVerdict Failed(Step step, Failure failure, const std::string& name) {
-  FileVerdict verdict;
-  verdict.failure = std::move(failure).At(step, name);
-  return verdict;
+  return {FileVerdict::Failed{std::move(failure).At(step, name)}};
 }
 
 // A failure the conversion met: it names its step and file already.
-FileVerdict Failed(Failure failure) {
-  FileVerdict verdict;
-  verdict.failure = std::move(failure);
-  return verdict;
-}
+FileVerdict Failed(Failure failure) { return {FileVerdict::Failed{std::move(failure)}}; }
 
-FileVerdict Verdict(FileVerdict::Kind kind, std::uint64_t size = 0) {
-  FileVerdict verdict;
-  verdict.kind = kind;
-  verdict.size = size;
-  return verdict;
-}
+FileVerdict Verdict(FileVerdict::Kind kind, std::uint64_t size = 0) { return {std::move(kind), size}; }
 
 ConversionOptions OptionsFor(const std::string& name, const FileJobSettings& settings) {
   ConversionOptions options;
@@ -104,11 +93,9 @@ FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile&
                                                      std::move(input.where), name.c_str(), settings.follow_symlinks,
                                                      options);
   if (!pending->outcome().ok()) return Failed(*pending->outcome().failure);
-  FileVerdict verdict = Verdict(FileVerdict::Kind::kPending, static_cast<std::uint64_t>(input.info.st_size));
-  verdict.line_count = pending->outcome().line_count;
-  verdict.pending = std::move(pending);
-  verdict.info = input.info;
-  return verdict;
+  const std::int64_t line_count = pending->outcome().line_count;
+  return Verdict(FileVerdict::Pending{line_count, {}, std::move(pending), input.info},
+                 static_cast<std::uint64_t>(input.info.st_size));
 }
 
 // What -v tells of a file that changes: its lines as they are now, before
@@ -120,10 +107,11 @@ FileVerdict Changes(const std::string& name, BatchInput& input, HeldFile& held, 
     if (!located) return Failed(Step::kRead, located.TakeFailure(), name);
     changes = std::move(*located);
   }
-  FileVerdict verdict = settings.check
-                            ? Verdict(FileVerdict::Kind::kWouldChange, static_cast<std::uint64_t>(input.info.st_size))
-                            : ConvertInPlace(name, input, held, settings);
-  verdict.changes = std::move(changes);
+  if (settings.check) {
+    return Verdict(FileVerdict::WouldChange{std::move(changes)}, static_cast<std::uint64_t>(input.info.st_size));
+  }
+  FileVerdict verdict = ConvertInPlace(name, input, held, settings);
+  if (FileVerdict::Pending* pending = verdict.As<FileVerdict::Pending>()) pending->changes = std::move(changes);
   return verdict;
 }
 
@@ -132,11 +120,11 @@ FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, co
   if (!settings.force) {
     Result<Sniff> sniff = SniffContent(input.fd.get());
     if (!sniff) return Failed(Step::kRead, sniff.TakeFailure(), name);
-    if (*sniff == Sniff::kBinary) return Verdict(FileVerdict::Kind::kSkippedBinary, size);
+    if (*sniff == Sniff::kBinary) return Verdict(FileVerdict::SkippedBinary{}, size);
   }
   Result<Form> form = CheckForm(input.fd.get());
   if (!form) return Failed(Step::kRead, form.TakeFailure(), name);
-  if (*form == Form::kInForm) return Verdict(FileVerdict::Kind::kInForm, size);
+  if (*form == Form::kInForm) return Verdict(FileVerdict::InForm{}, size);
   return Changes(name, input, held, settings);
 }
 
@@ -147,12 +135,9 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
       case BatchInput::Kind::kFailed:
         return Failed(Step::kOpen, std::move(input.failure), name);
       case BatchInput::Kind::kSpecial:
-        return Verdict(FileVerdict::Kind::kSkippedSpecial);
-      case BatchInput::Kind::kSymbolicLink: {
-        FileVerdict verdict = Verdict(FileVerdict::Kind::kSkippedSymbolicLink);
-        verdict.link = std::move(input.link);
-        return verdict;
-      }
+        return Verdict(FileVerdict::SkippedSpecial{});
+      case BatchInput::Kind::kSymbolicLink:
+        return Verdict(FileVerdict::SkippedSymbolicLink{std::move(input.link)});
       case BatchInput::Kind::kRegular:
         break;
     }
@@ -161,7 +146,7 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
     if (!settings.check) {
       // A later name of a file never holds its lock: an earlier name of it
       // would wait for that lock as for another program's.
-      if (turn.Outcome()) return Verdict(FileVerdict::Kind::kSameFile);
+      if (turn.Outcome()) return Verdict(FileVerdict::SameFile{});
       Result<HeldFile> hold = Hold(input.fd.get(), PatienceFor(OptionsFor(name, settings)));
       if (!hold) return Failed(Step::kCreate, hold.TakeFailure(), name);
       held = std::move(*hold);
@@ -192,27 +177,23 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
   // earliest name of a file is the one done: a later one's work, a copy
   // included, is dropped.
   if (const std::optional<std::size_t> first = turn.Outcome()) {
-    FileVerdict same = Verdict(FileVerdict::Kind::kSameFile);
-    same.same_as = *first;
-    return same;
+    return Verdict(FileVerdict::SameFile{*first});
   }
-  if (verdict.kind == FileVerdict::Kind::kPending) {
-    if (Status claimed = ClaimCopy(*verdict.pending, turn); !claimed) {
+  if (const FileVerdict::Pending* pending = verdict.As<FileVerdict::Pending>()) {
+    if (Status claimed = ClaimCopy(*pending->conversion, turn); !claimed) {
       return Failed(Step::kWrite, claimed.TakeFailure(), name);
     }
   }
   return verdict;
 }
 
-FileVerdict FinishFileJob(FileVerdict pending, bool copy_on_disk, const FileJobSettings& settings) {
+FileVerdict FinishFileJob(FileVerdict verdict, bool copy_on_disk, const FileJobSettings& settings) {
+  FileVerdict::Pending& pending = std::get<FileVerdict::Pending>(verdict.kind);
   // The old times go on through descriptors, before the lock ends.
-  if (settings.keep_date) pending.pending->KeepTimes(pending.info);
-  ConversionOutcome outcome = pending.pending->Commit(copy_on_disk);
+  if (settings.keep_date) pending.conversion->KeepTimes(pending.info);
+  ConversionOutcome outcome = pending.conversion->Commit(copy_on_disk);
   // The lock ends here, with the new content in place (or none written).
-  pending.pending.reset();
+  pending.conversion.reset();
   if (!outcome.ok()) return Failed(std::move(*outcome.failure));
-  FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, pending.size);
-  verdict.line_count = outcome.line_count;
-  verdict.changes = std::move(pending.changes);
-  return verdict;
+  return Verdict(FileVerdict::Converted{outcome.line_count, std::move(pending.changes)}, verdict.size);
 }
