@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "engine/ConversionResult.h"
+#include "report/ConversionReport.h"
 #include "report/FailureWords.h"
 #include "system/Failure.h"
 
@@ -58,6 +59,31 @@ TEST(Failure, AFailedOutcomeTakesTheStepOfItsStatus) {
   EXPECT_EQ(outcome.failure->step, Step::kCreate);
   EXPECT_EQ(outcome.line_count, 3);
   EXPECT_TRUE(ConversionOutcome::Failed(Failure::Because(Reason::kStopped)).stopped());
+}
+
+// What both front ends show of a failure comes from it alone: its step gives
+// the report line and the exit status, its file the line, its kept copy the
+// note below.
+TEST(Failure, ToldByItsStepFileAndKeptCopy) {
+  struct Case {
+    Step step;
+    const char* report;
+    int exit_status;
+  };
+  const Case cases[] = {{Step::kOpen, "Can NOT Open Input File", 1},
+                        {Step::kCreate, "Can NOT Create Output File", 2},
+                        {Step::kRead, "Can NOT Read Input File", 3},
+                        {Step::kWrite, "Can NOT Write Output File", 4}};
+  for (const Case& c : cases) {
+    const FailureTelling telling = TellFailure(Failure::System(EACCES).At(c.step, "a\nb"));
+    EXPECT_STREQ(telling.report, c.report);
+    EXPECT_EQ(telling.exit_status, c.exit_status);
+    EXPECT_EQ(telling.line.substr(telling.line.find(' ', 7)), " 'a'$'\\n''b': Permission denied");
+    EXPECT_EQ(telling.kept_copy, "");
+  }
+  Failure kept = Failure::Because(Reason::kReplaced).At(Step::kWrite, "o");
+  kept.kept_copy = "/d/.vesprel-\033x";
+  EXPECT_EQ(TellFailure(kept).kept_copy, "the converted text is kept in '/d/.vesprel-'$'\\033''x'");
 }
 
 }  // namespace
