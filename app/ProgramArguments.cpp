@@ -1,6 +1,6 @@
 #include "ProgramArguments.h"
 
-#include "QuotedName.h"
+#include "report/QuotedName.h"
 
 #include <string_view>
 

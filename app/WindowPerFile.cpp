@@ -1,6 +1,6 @@
 #include "WindowPerFile.h"
 
-#include "QuotedName.h"
+#include "report/QuotedName.h"
 
 #include <unistd.h>
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "report/QuotedName.h"
+
 namespace {
 
 constexpr unsigned kMaxJobs = 1024;
@@ -60,7 +62,7 @@ class Parser {
       line_.files0_from = std::string(*given);
       return;
     }
-    if (value) return Fail("unknown option " + std::string(option));
+    if (value) return Fail("unknown option " + ShownName(option));
     if (name == "--help") return SetMode(CommandLine::Mode::kHelp);
     if (name == "--version") return SetMode(CommandLine::Mode::kVersion);
     if (name == "--in-place") return SetMode(CommandLine::Mode::kInPlace);
@@ -73,7 +75,7 @@ class Parser {
     if (name == "--exit-code") return void(line_.exit_code = true);
     if (name == "--verbose") return void(line_.verbose = true);
     if (name == "--git") return void(line_.git = true);
-    Fail("unknown option " + std::string(option));
+    Fail("unknown option " + ShownName(option));
   }
 
   void ShortOptions(std::string_view letters) {
@@ -101,7 +103,7 @@ class Parser {
           return Jobs(*count);
         }
         default:
-          return Fail("unknown option -" + std::string(1, letters[i]));
+          return Fail("unknown option " + ShownName("-" + std::string(1, letters[i])));
       }
     }
   }

@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "FailureReport.h"
+#include "report/FailureWords.h"
 #include "TwoNameForm.h"
 #include "batch/BatchRunner.h"
 #include "batch/GitFiles.h"

@@ -1,15 +1,16 @@
 #include "FailureReport.h"
 
-#include "QuotedName.h"
-#include "engine/ConversionReports.h"
+#include "report/QuotedName.h"
 
-void PrintFailure(std::FILE* stream, ConversionStatus status, const Failure& failure) {
-  if (const char* report = FailureReportText(status)) std::fprintf(stream, "%s\n", report);
+void PrintFailure(std::FILE* stream, const Failure& failure) {
+  if (const char* report = TellFailure(failure).report) std::fprintf(stream, "%s\n", report);
   PrintFailureLine(stream, failure);
 }
 
 void PrintFailureLine(std::FILE* stream, const Failure& failure) {
-  PrintNote(stream, DescribeFailure(failure, QuotedName(failure.file)));
+  const FailureTelling telling = TellFailure(failure);
+  PrintNote(stream, telling.line);
+  if (!telling.kept_copy.empty()) PrintNote(stream, telling.kept_copy);
 }
 
 void PrintWaitingNote(const std::string& name) {
@@ -18,19 +19,4 @@ void PrintWaitingNote(const std::string& name) {
 
 void PrintNote(std::FILE* stream, const std::string& text) {
   std::fprintf(stream, "vesprel-convert: %s\n", text.c_str());
-}
-
-int ExitStatusFor(ConversionStatus status) {
-  switch (status) {
-    case ConversionStatus::CannotOpenInput:
-      return 1;
-    case ConversionStatus::CannotCreateOutput:
-      return 2;
-    case ConversionStatus::CannotReadInput:
-      return 3;
-    case ConversionStatus::CannotWriteOutput:
-      return 4;
-    default:
-      return 0;
-  }
 }

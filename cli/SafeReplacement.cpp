@@ -6,11 +6,7 @@
 
 FdResult OpenInputForConversion(const char* input_name) { return OpenInputFile(input_name); }
 
-ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_shown, const char* opened_as,
-                                         const char* output_name, const ConversionOptions& options) {
-  ReplacementOutcome result;
-  result.outcome = ConvertIntoNamedFile(std::move(input), output_name, options, &result.kept_copy, opened_as);
-  if (result.outcome.status == ConversionStatus::CannotReadInput) result.outcome.failure.file = input_shown;
-  return result;
+ConversionOutcome ConvertIntoFileSafely(UniqueFd input, const char* opened_as, const char* output_name,
+                                        const ConversionOptions& options) {
+  return ConvertIntoNamedFile(std::move(input), output_name, options, opened_as);
 }
-

@@ -9,11 +9,6 @@
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
-struct ReplacementOutcome {
-  ConversionOutcome outcome;  // a failure names its file and reason
-  std::string kept_copy;      // the converted copy kept when writing over the output failed part-way
-};
-
 // Opens `input_name` as the core opens an input (blocking: a FIFO waits for
 // its writer), for the two-name form.
 FdResult OpenInputForConversion(const char* input_name);
@@ -21,8 +16,8 @@ FdResult OpenInputForConversion(const char* input_name);
 // Converts what `input` holds, from where it stands, into the file
 // `output_name` through the safe replacement, and closes `input` before the
 // output takes the target's place. A failure reading the input names
-// `input_shown`; `opened_as` is the name `input` was opened by (nullptr for
-// standard input): the same name as the output's makes the output the input.
-[[nodiscard]] ReplacementOutcome ConvertIntoFileSafely(UniqueFd input, const std::string& input_shown,
-                                                       const char* opened_as, const char* output_name,
-                                                       const ConversionOptions& options);
+// options.names.input; `opened_as` is the name `input` was opened by
+// (nullptr for standard input): the same name as the output's makes the
+// output the input. A failure names its file, and the copy kept, if any.
+[[nodiscard]] ConversionOutcome ConvertIntoFileSafely(UniqueFd input, const char* opened_as, const char* output_name,
+                                                      const ConversionOptions& options);

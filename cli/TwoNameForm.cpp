@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "FailureReport.h"
+#include "report/FailureWords.h"
 #include "SafeReplacement.h"
-#include "engine/ConversionReports.h"
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
+#include "system/FileId.h"
 
 namespace {
 
@@ -23,53 +24,43 @@ bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
 bool OutputIsInput(int input_fd) {
   struct stat input {}, output {};
   return ::fstat(input_fd, &input) == 0 && ::fstat(1, &output) == 0 && S_ISREG(output.st_mode) &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+         SameFile(input, output);
 }
 
 // The name a message gives a file: "-" stands for a standard stream.
 std::string Shown(const char* name, const char* stream) { return IsStandardStream(name) ? stream : name; }
 
-ReplacementOutcome Failed(ConversionStatus status, Failure failure) {
-  return {ConversionOutcome::Failed(status, std::move(failure)), {}};
-}
-
-ReplacementOutcome Convert(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
-  const std::string input_shown = Shown(input_name, "standard input");
-  const std::string output_shown = Shown(output_name, "standard output");
+ConversionOutcome Convert(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
+  const ConversionNames names{Shown(input_name, "standard input"), Shown(output_name, "standard output")};
   UniqueFd input(0);
   if (!IsStandardStream(input_name)) {
     FdResult opened = OpenInputForConversion(input_name);
-    if (!opened) return Failed(ConversionStatus::CannotOpenInput, opened.TakeFailure().At(Step::kOpen, input_shown));
+    if (!opened) return ConversionOutcome::Failed(opened.TakeFailure().At(Step::kOpen, names.input));
     input = std::move(*opened);
   }
   if (!IsStandardStream(output_name)) {
+    const std::string waited_for = names.output;
     const ConversionOptions options{.lock_limit = lock_limit,
-                                    .lock_wait_begins = [output_shown] { PrintWaitingNote(output_shown); }};
+                                    .lock_wait_begins = [waited_for] { PrintWaitingNote(waited_for); },
+                                    .names = names};
     const char* opened_as = IsStandardStream(input_name) ? nullptr : input_name;
-    return ConvertIntoFileSafely(std::move(input), input_shown, opened_as, output_name, options);
+    return ConvertIntoFileSafely(std::move(input), opened_as, output_name, options);
   }
   // Standard input stays open: it is the caller's.
   if (IsStandardStream(input_name)) static_cast<void>(input.Release());
   const int input_fd = IsStandardStream(input_name) ? 0 : input.get();
   if (OutputIsInput(input_fd)) {
-    return Failed(ConversionStatus::CannotCreateOutput,
-                  Failure::Because(Reason::kIsTheInput).At(Step::kCreate, output_shown));
+    return ConversionOutcome::Failed(Failure::Because(Reason::kIsTheInput).At(Step::kCreate, names.output));
   }
   // Standard output stays in the page cache: reserved blocks make that cheaper.
-  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks};
-  ReplacementOutcome result{ConvertStream(input_fd, 1, options), {}};
-  const ConversionStatus status = result.outcome.status;
-  result.outcome.failure.file = status == ConversionStatus::CannotReadInput ? input_shown : output_shown;
-  return result;
+  const ConversionOptions options{.output_hint = BackgroundWriter::FileHint::kReserveBlocks, .names = names};
+  return ConvertStream(input_fd, 1, options);
 }
 
 // The report of a conversion done, flushed; the error of the first call
 // that failed (a full disk may show only at the flush).
 Status PrintLineCount(std::FILE* stream, std::int64_t line_count) {
-  if (std::fprintf(stream, kReportLinesProcessedFormat, static_cast<long>(line_count)) < 0) {
-    return Failure::FromErrno();
-  }
-  if (std::fputc('\n', stream) == EOF) return Failure::FromErrno();
+  if (std::fprintf(stream, "%s\n", LinesProcessed(line_count).c_str()) < 0) return Failure::FromErrno();
   if (std::fflush(stream) != 0) return Failure::FromErrno();
   return {};
 }
@@ -77,17 +68,13 @@ Status PrintLineCount(std::FILE* stream, std::int64_t line_count) {
 }  // namespace
 
 int RunTwoNameForm(const char* input_name, const char* output_name, std::chrono::milliseconds lock_limit) {
-  const ReplacementOutcome converted = Convert(input_name, output_name, lock_limit);
-  const ConversionStatus status = converted.outcome.status;
-  if (status != ConversionStatus::Converted) {
-    PrintFailure(stderr, status, converted.outcome.failure);
-    if (!converted.kept_copy.empty()) {
-      PrintNote(stderr, "the converted text is kept in " + converted.kept_copy);
-    }
-    return ExitStatusFor(status);
+  const ConversionOutcome converted = Convert(input_name, output_name, lock_limit);
+  if (!converted.ok()) {
+    PrintFailure(stderr, *converted.failure);
+    return TellFailure(*converted.failure).exit_status;
   }
   std::FILE* stream = IsStandardStream(output_name) ? stderr : stdout;
-  const Status told = PrintLineCount(stream, converted.outcome.line_count);
+  const Status told = PrintLineCount(stream, converted.line_count);
   if (told) return 0;
   // The conversion is done, but whoever reads standard output is not told:
   // a failure, said where it can be.

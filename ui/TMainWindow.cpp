@@ -8,7 +8,7 @@
 #include "conversion/WatchedConversion.h"
 #include "framework/TApplication.h"
 #include "framework/TFileDialog.h"
-#include "engine/ConversionReports.h"
+#include "report/ReportTexts.h"
 #include "output/FileConversion.h"
 #include "windows/accessibility.h"
 
@@ -50,7 +50,7 @@ void TMainWindow::Ok(TMessage& Msg) {
   if (result == kResultStopped) return;  // the user stopped it: nothing to report
 
   if (FailureReportText(static_cast<std::int32_t>(result)) != nullptr) {
-    const std::string text = FailureReport(static_cast<std::int32_t>(result), Last_Failure, Kept_Copy);
+    const std::string text = FailureReport(Last_Failure);
     MessageBox(HWindow, text.c_str(), "System Error", MB_ICONSTOP);
   } else {
     const std::string output = NameInFolder(Name_Folder, Output_File_Name);
@@ -71,11 +71,10 @@ void TMainWindow::Ok(TMessage& Msg) {
 long TMainWindow::ProcessFile() {
   const std::string input = FileForFieldName(NameInFolder(Name_Folder, Input_File_Name), Chosen_Input_File_Name);
   const std::string output = NameInFolder(Name_Folder, Output_File_Name);
-  Kept_Copy.clear();
   Last_Failure = Failure{};
   return RunWatchedConversion(HWindow, {input, output}, [this, &input, &output](const ConversionOptions& options) {
-    ConversionOutcome outcome = ConvertNamedFiles(input.c_str(), output.c_str(), options, &Kept_Copy);
-    Last_Failure = std::move(outcome.failure);
+    ConversionOutcome outcome = ConvertNamedFiles(input.c_str(), output.c_str(), options);
+    if (outcome.failure) Last_Failure = std::move(*outcome.failure);
     return outcome.Result();
   });
 }

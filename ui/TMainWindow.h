@@ -62,11 +62,9 @@ class TMainWindow : public TDialog {
   void SetOffEarlierWindows();
 
   long ProcessFile();
-  // Where the converted text was kept when it could not take the output's
-  // place (set by ProcessFile; "" otherwise), for the failure box.
-  std::string Kept_Copy;
-  // Why the last conversion failed and which file it was about (set by
-  // ProcessFile when it returns -1 .. -4), for the failure box.
+  // Why the last conversion failed, which file it was about and where the
+  // converted text was kept, if it was (set by ProcessFile when it returns
+  // -1 .. -4), for the failure box.
   Failure Last_Failure;
 
   static const TResponseTable<TMainWindow> ResponseTable;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/ByteFormScan.h"
+#include "system/FileId.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool NameLeadsTo(const BatchInput& input, const struct stat& file, bool follow_s
   struct stat now {};
   const int look = follow_symlinks ? 0 : AT_SYMLINK_NOFOLLOW;
   return ::fstatat(input.where.directory.get(), input.where.base.c_str(), &now, look) == 0 &&
-         now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+         SameFile(now, file);
 }
 
 Result<Sniff> SniffContent(int fd) {

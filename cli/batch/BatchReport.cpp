@@ -2,81 +2,82 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <variant>
 
 #include "FailureReport.h"
-#include "QuotedName.h"
+#include "report/FailureWords.h"
+#include "report/QuotedName.h"
+
+namespace {
+
+// One lambda for each kind of verdict.
+template <typename... Kinds>
+struct EachKind : Kinds... {
+  using Kinds::operator()...;
+};
+
+}  // namespace
 
 void BatchReport::Tell(std::size_t index, const FileVerdict& verdict) {
   const bool check = settings_.job.check;
   const std::string& name = names_[index];
-  switch (verdict.kind) {
-    case FileVerdict::Kind::kConverted:
-      Changed(name, verdict);
-      changed_ = true;
-      summary_.Count(BatchSummary::Way::kChanged);
-      break;
-    case FileVerdict::Kind::kInForm:
-      summary_.Count(BatchSummary::Way::kInForm);
-      break;
-    case FileVerdict::Kind::kPending:  // told once committed
-      break;
-    case FileVerdict::Kind::kWouldChange:
-      Changed(name, verdict);
-      changed_ = true;
-      summary_.Count(BatchSummary::Way::kChanged);
-      break;
-    case FileVerdict::Kind::kSkippedBinary:
-      Note("skipping " + QuotedName(name) + ": binary file (--force " + (check ? "checks" : "converts") + " it)");
-      summary_.Count(BatchSummary::Way::kSkippedBinary);
-      break;
-    case FileVerdict::Kind::kSkippedSpecial:
-      Note("skipping " + QuotedName(name) + ": not a regular file");
-      summary_.Count(BatchSummary::Way::kSkippedSpecial);
-      break;
-    case FileVerdict::Kind::kSkippedSymbolicLink:
-      Note("skipping " + QuotedName(name) + ": " +
-           (verdict.link.empty() ? "symbolic link" : QuotedName(verdict.link) + " is a symbolic link"));
-      summary_.Count(BatchSummary::Way::kSkippedSymbolicLink);
-      break;
-    case FileVerdict::Kind::kSameFile:
-      SameFile(index, verdict);
-      summary_.Count(BatchSummary::Way::kSameFile);
-      break;
-    case FileVerdict::Kind::kFailed:
-      Failure(name, verdict);
-      summary_.Count(BatchSummary::Way::kFailed);
-      break;
-  }
+  std::visit(
+      EachKind{
+          [&](const FileVerdict::Converted& converted) { Changed(name, &converted.line_count, converted.changes); },
+          [&](const FileVerdict::WouldChange& changes) { Changed(name, nullptr, changes.changes); },
+          [&](const FileVerdict::InForm&) { summary_.Count(BatchSummary::Way::kInForm); },
+          [&](const FileVerdict::Pending&) {},  // told once committed
+          [&](const FileVerdict::SkippedBinary&) {
+            Skipped(name, std::string("binary file (--force ") + (check ? "checks" : "converts") + " it)",
+                    BatchSummary::Way::kSkippedBinary);
+          },
+          [&](const FileVerdict::SkippedSpecial&) {
+            Skipped(name, "not a regular file", BatchSummary::Way::kSkippedSpecial);
+          },
+          [&](const FileVerdict::SkippedSymbolicLink& link) {
+            Skipped(name, link.link.empty() ? "symbolic link" : QuotedName(link.link) + " is a symbolic link",
+                    BatchSummary::Way::kSkippedSymbolicLink);
+          },
+          [&](const FileVerdict::SameFile& same) {
+            SameFile(index, same);
+            summary_.Count(BatchSummary::Way::kSameFile);
+          },
+          [&](const FileVerdict::Failed& failed) {
+            Failure(name, failed.failure);
+            summary_.Count(BatchSummary::Way::kFailed);
+          },
+      },
+      verdict.kind);
+}
+
+void BatchReport::Skipped(const std::string& name, const std::string& why, BatchSummary::Way way) {
+  Note("skipping " + QuotedName(name) + ": " + why);
+  summary_.Count(way);
 }
 
 // The listing asked for (-z, -v, --check's names) is printed whatever -q
-// says; -q silences the line counts, the notes and the summary.
-void BatchReport::Changed(const std::string& name, const FileVerdict& verdict) {
+// says; -q silences the line counts, the notes and the summary. A file
+// converted has its line count, one that would change none.
+void BatchReport::Changed(const std::string& name, const std::int64_t* line_count, const LineChanges& changes) {
+  changed_ = true;
+  summary_.Count(BatchSummary::Way::kChanged);
   const bool check = settings_.job.check;
   if (check && !settings_.job.locate) listing_.Name(name);
-  if (!check && (settings_.zero || !settings_.quiet)) listing_.Converted(name, verdict.line_count);
-  if (settings_.job.locate) listing_.Changes(name, verdict.changes);
+  if (line_count != nullptr && !check && (settings_.zero || !settings_.quiet)) listing_.Converted(name, *line_count);
+  if (settings_.job.locate) listing_.Changes(name, changes);
 }
 
-void BatchReport::SameFile(std::size_t index, const FileVerdict& verdict) {
+void BatchReport::SameFile(std::size_t index, const FileVerdict::SameFile& same) {
   const std::string& name = names_[index];
-  const std::string& first = names_[verdict.same_as];
+  const std::string& first = names_[same.same_as];
   Note("skipping " + QuotedName(name) + (first == name ? ": named twice" : ": same file as " + QuotedName(first)));
 }
 
 bool BatchReport::Speaks(const FileVerdict& verdict) const {
-  switch (verdict.kind) {
-    case FileVerdict::Kind::kInForm:
-    case FileVerdict::Kind::kPending:
-      return false;
-    case FileVerdict::Kind::kWouldChange:
-    case FileVerdict::Kind::kFailed:
-      return true;
-    case FileVerdict::Kind::kConverted:
-      return settings_.zero || settings_.job.locate || !settings_.quiet;
-    default:
-      return !settings_.quiet;
-  }
+  if (verdict.Is<FileVerdict::InForm>() || verdict.Is<FileVerdict::Pending>()) return false;
+  if (verdict.Is<FileVerdict::WouldChange>() || verdict.Is<FileVerdict::Failed>()) return true;
+  if (verdict.Is<FileVerdict::Converted>()) return settings_.zero || settings_.job.locate || !settings_.quiet;
+  return !settings_.quiet;
 }
 
 void BatchReport::Note(const std::string& text) {
@@ -87,17 +88,15 @@ void BatchReport::Note(const std::string& text) {
 
 // A directory named among the files is most often a tree meant to be
 // walked: the hint shows how to give its files.
-void BatchReport::Failure(const std::string& name, const FileVerdict& verdict) {
+void BatchReport::Failure(const std::string& name, const ::Failure& failure) {
   failed_ = true;
   listing_.Flush();
-  if (verdict.failure.step == Step::kOpen && (verdict.failure.reason == Reason::kIsDirectory ||
-                                              verdict.failure.error == EISDIR)) {
+  if (failure.step == Step::kOpen && (failure.reason == Reason::kIsDirectory || failure.error == EISDIR)) {
     PrintNote(stderr, QuotedName(name) + " is a directory: give files, e.g. git ls-files -z | vesprel-convert " +
                           (settings_.job.check ? "--check" : "-i") + " --files0-from=-");
     return;
   }
-  PrintFailureLine(stderr, verdict.failure);
-  if (!verdict.kept_copy.empty()) PrintNote(stderr, "the converted text is kept in " + ShownName(verdict.kept_copy));
+  PrintFailureLine(stderr, failure);
 }
 
 void BatchReport::Finish() {

@@ -3,6 +3,7 @@
 // (the listing) and standard error (one line for each failure, notes, the
 // summary), and the exit status that all of it adds up to.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ class BatchReport {
 
  private:
   void Note(const std::string& text);
-  void Failure(const std::string& name, const FileVerdict& verdict);
-  void SameFile(std::size_t index, const FileVerdict& verdict);
-  void Changed(const std::string& name, const FileVerdict& verdict);
+  void Failure(const std::string& name, const ::Failure& failure);
+  void SameFile(std::size_t index, const FileVerdict::SameFile& same);
+  void Changed(const std::string& name, const std::int64_t* line_count, const LineChanges& changes);
+  void Skipped(const std::string& name, const std::string& why, BatchSummary::Way way);
 
   const BatchSettings& settings_;
   const std::vector<std::string>& names_;

@@ -63,8 +63,9 @@ std::size_t MostInFlight() {
 // A copy that did not fit on its disk: once the copies that wait have taken
 // their files' places, giving the old files' room back, it may.
 bool NeedsRoom(const FileVerdict& verdict) {
-  return verdict.kind == FileVerdict::Kind::kFailed && verdict.failure.reason == Reason::kSystem &&
-         (verdict.failure.error == ENOSPC || verdict.failure.error == EDQUOT);
+  const FileVerdict::Failed* failed = verdict.As<FileVerdict::Failed>();
+  return failed != nullptr && failed->failure.reason == Reason::kSystem &&
+         (failed->failure.error == ENOSPC || failed->failure.error == EDQUOT);
 }
 
 class Batch {
@@ -132,10 +133,8 @@ class Batch {
     try {
       return RunFileJob(names_[index], settings_.job, turn);
     } catch (const std::bad_alloc&) {
-      FileVerdict verdict;
-      verdict.status = settings_.job.check ? ConversionStatus::CannotReadInput : ConversionStatus::CannotWriteOutput;
-      verdict.failure = Failure::Because(Reason::kNoMemory).At(StepOf(verdict.status), names_[index]);
-      return verdict;
+      const Step step = settings_.job.check ? Step::kRead : Step::kWrite;
+      return {FileVerdict::Failed{Failure::Because(Reason::kNoMemory).At(step, names_[index])}};
     }
   }
 
@@ -157,10 +156,7 @@ class Batch {
     if (!verdict.claim_undecided) return verdict;
     const std::optional<std::size_t> first = claims_.Outcome(index);
     if (!first) return verdict;
-    FileVerdict same;
-    same.kind = FileVerdict::Kind::kSameFile;
-    same.same_as = *first;
-    return same;
+    return {FileVerdict::SameFile{*first}};
   }
 
   // Copies that waited long enough take their places while the rest is
@@ -188,7 +184,7 @@ class Batch {
       handed_out_ = board_.HandedOut();
       for (std::size_t later = index + 1; later < handed_out_; ++later) {
         std::optional<FileVerdict> verdict = board_.Take(later, std::chrono::milliseconds(0), false);
-        if (!verdict || verdict->kind == FileVerdict::Kind::kPending || NeedsRoom(*verdict)) continue;
+        if (!verdict || verdict->Is<FileVerdict::Pending>() || NeedsRoom(*verdict)) continue;
         done_ahead_.emplace(later, std::move(*verdict));
       }
     }

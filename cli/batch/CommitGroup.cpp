@@ -16,7 +16,7 @@ constexpr std::size_t kCommitsPerThread = 16;
 }  // namespace
 
 void CommitGroup::Add(std::size_t index, FileVerdict verdict) {
-  if (verdict.kind == FileVerdict::Kind::kPending) ++pending_;
+  if (verdict.Is<FileVerdict::Pending>()) ++pending_;
   held_.emplace_back(index, std::move(verdict));
 }
 
@@ -25,7 +25,9 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
   FileSystemFlush flush;
   bool added = true;
   for (const auto& [index, verdict] : held_) {
-    if (verdict.kind == FileVerdict::Kind::kPending) added = flush.Add(verdict.pending->copy_fd()).ok() && added;
+    if (const FileVerdict::Pending* pending = verdict.As<FileVerdict::Pending>()) {
+      added = flush.Add(pending->conversion->copy_fd()).ok() && added;
+    }
   }
   // Where the flush fails, each copy is flushed on its own at its commit,
   // which then tells of its failure.
@@ -34,10 +36,8 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
   if (!flush.empty()) {
     if (Status names_flushed = flush.Flush(); !names_flushed) {
       for (auto& [index, verdict] : held_) {
-        if (verdict.kind != FileVerdict::Kind::kConverted) continue;
-        verdict.kind = FileVerdict::Kind::kFailed;
-        verdict.status = ConversionStatus::CannotWriteOutput;
-        verdict.failure = Failure(names_flushed.failure()).At(Step::kWrite, names[index]);
+        if (!verdict.Is<FileVerdict::Converted>()) continue;
+        verdict.kind = FileVerdict::Failed{Failure(names_flushed.failure()).At(Step::kWrite, names[index])};
       }
     }
   }
@@ -52,7 +52,7 @@ std::vector<std::pair<std::size_t, FileVerdict>> CommitGroup::Commit(const std::
 void CommitGroup::FinishEach(const std::vector<std::string>& names, const FileJobSettings& settings, bool flushed) {
   std::vector<std::size_t> waiting;
   for (std::size_t at = 0; at < held_.size(); ++at) {
-    if (held_[at].second.kind == FileVerdict::Kind::kPending) waiting.push_back(at);
+    if (held_[at].second.Is<FileVerdict::Pending>()) waiting.push_back(at);
   }
   std::atomic<std::size_t> next{0};
   const auto finish = [&] {
@@ -77,11 +77,10 @@ void CommitGroup::FinishEach(const std::vector<std::string>& names, const FileJo
 void CommitGroup::FinishOne(const std::string& name, FileVerdict& verdict, bool flushed,
                             const FileJobSettings& settings) {
   try {
-    const bool on_disk = flushed && WrittenBackWithoutError(verdict.pending->copy_fd()).ok();
-    verdict = FinishFileJob(name, std::move(verdict), on_disk, settings);
+    const int copy_fd = std::get<FileVerdict::Pending>(verdict.kind).conversion->copy_fd();
+    const bool on_disk = flushed && WrittenBackWithoutError(copy_fd).ok();
+    verdict = FinishFileJob(std::move(verdict), on_disk, settings);
   } catch (const std::bad_alloc&) {
-    verdict = FileVerdict{};
-    verdict.status = ConversionStatus::CannotWriteOutput;
-    verdict.failure = Failure::Because(Reason::kNoMemory).At(Step::kWrite, name);
+    verdict = {FileVerdict::Failed{Failure::Because(Reason::kNoMemory).At(Step::kWrite, name)}};
   }
 }

@@ -21,7 +21,7 @@ class CommitGroup {
   // threads at once.
   CommitGroup(std::size_t capacity, std::size_t threads) : capacity_(capacity), threads_(threads) {}
 
-  // The next verdict in order; kPending ones wait for Commit.
+  // The next verdict in order; Pending ones wait for Commit.
   void Add(std::size_t index, FileVerdict verdict);
   // Whether the verdicts held must be committed now: the group is full, or
   // holds nothing that waits (so it can be told at once).

@@ -12,8 +12,7 @@ constexpr int kLooksBeforeSleep = 64;
 
 void FileClaims::Publish(std::size_t index, const struct stat& file) {
   Slot& slot = slots_[index];
-  slot.device = file.st_dev;
-  slot.inode = file.st_ino;
+  slot.file = FileId::Of(file);
   slot.state.store(kPublished);
   DecideInOrder();
 }
@@ -49,7 +48,7 @@ bool FileClaims::DecidePublished() {
       const int state = slot.state.load();
       if (state == kEmpty) break;
       if (state != kPublished) continue;
-      if (const std::optional<std::size_t> earlier = ClaimLocked(turn, slot.device, slot.inode)) {
+      if (const std::optional<std::size_t> earlier = ClaimLocked(turn, slot.file)) {
         slot.earlier = *earlier;
         slot.state.store(kDecidedEarlier);
       } else {
@@ -84,16 +83,16 @@ std::optional<std::size_t> FileClaims::Outcome(std::size_t index) {
 
 std::optional<std::size_t> FileClaims::Claim(std::size_t index, const struct stat& file) {
   const std::lock_guard lock(files_mutex_);
-  return ClaimLocked(index, file.st_dev, file.st_ino);
+  return ClaimLocked(index, FileId::Of(file));
 }
 
 void FileClaims::ClaimCopy(std::size_t index, const struct stat& copy) {
   const std::lock_guard lock(files_mutex_);
-  files_.insert_or_assign({copy.st_dev, copy.st_ino}, index);
+  files_.insert_or_assign(FileId::Of(copy), index);
 }
 
-std::optional<std::size_t> FileClaims::ClaimLocked(std::size_t index, dev_t device, ino_t inode) {
-  const auto [claimed, taken] = files_.try_emplace({device, inode}, index);
+std::optional<std::size_t> FileClaims::ClaimLocked(std::size_t index, FileId file) {
+  const auto [claimed, taken] = files_.try_emplace(file, index);
   if (taken || claimed->second == index) return std::nullopt;
   return claimed->second;
 }

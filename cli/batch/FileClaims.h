@@ -32,6 +32,8 @@
 #include <optional>
 #include <utility>
 
+#include "system/FileId.h"
+
 class FileClaims {
  public:
   // For a batch of `count` names, indexed from 0.
@@ -59,14 +61,13 @@ class FileClaims {
   enum State : int { kEmpty, kPublished, kPassed, kDecidedFree, kDecidedEarlier };
   struct Slot {
     std::atomic<int> state{kEmpty};
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileId file;
     std::size_t earlier = 0;  // kDecidedEarlier
   };
 
   void DecideInOrder();
   bool DecidePublished();
-  std::optional<std::size_t> ClaimLocked(std::size_t index, dev_t device, ino_t inode);
+  std::optional<std::size_t> ClaimLocked(std::size_t index, FileId file);
 
   const std::size_t count_;
   std::unique_ptr<Slot[]> slots_;
@@ -75,5 +76,5 @@ class FileClaims {
   // The lowest index not yet decided or passed; changed only while deciding.
   std::atomic<std::size_t> next_turn_{0};
   std::mutex files_mutex_;
-  std::map<std::pair<dev_t, ino_t>, std::size_t> files_;
+  std::map<FileId, std::size_t> files_;
 };

@@ -23,19 +23,15 @@ constexpr int kLookUps = 3;
 
 constexpr std::size_t kSmallestBlock = 4 << 10;
 
-FileVerdict Failed(ConversionStatus status, Failure failure, const std::string& name) {
-  FileVerdict verdict;
-  verdict.status = status;
-  verdict.failure = std::move(failure).At(StepOf(status), name);
-  return verdict;
+// A failure met here, at `step` of the file `name`.
+FileVerdict Failed(Step step, Failure failure, const std::string& name) {
+  return {FileVerdict::Failed{std::move(failure).At(step, name)}};
 }
 
-FileVerdict Verdict(FileVerdict::Kind kind, std::uint64_t size = 0) {
-  FileVerdict verdict;
-  verdict.kind = kind;
-  verdict.size = size;
-  return verdict;
-}
+// A failure the conversion met: it names its step and file already.
+FileVerdict Failed(Failure failure) { return {FileVerdict::Failed{std::move(failure)}}; }
+
+FileVerdict Verdict(FileVerdict::Kind kind, std::uint64_t size = 0) { return {std::move(kind), size}; }
 
 ConversionOptions OptionsFor(const std::string& name, const FileJobSettings& settings) {
   ConversionOptions options;
@@ -84,9 +80,9 @@ Status ClaimCopy(const PendingConversion& pending, ClaimTurn& turn) {
 
 FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile& held,
                            const FileJobSettings& settings) {
-  if (held.unwritable) return Failed(ConversionStatus::CannotCreateOutput, std::move(*held.unwritable), name);
+  if (held.unwritable) return Failed(Step::kCreate, std::move(*held.unwritable), name);
   if (Status rewound = StatusOf(::lseek(input.fd.get(), 0, SEEK_SET)); !rewound) {
-    return Failed(ConversionStatus::CannotReadInput, rewound.TakeFailure(), name);
+    return Failed(Step::kRead, rewound.TakeFailure(), name);
   }
   // Buffers no larger than the file: small files are the common case.
   const auto size = static_cast<std::size_t>(input.info.st_size);
@@ -96,14 +92,10 @@ FileVerdict ConvertInPlace(const std::string& name, BatchInput& input, HeldFile&
   auto pending = std::make_unique<PendingConversion>(std::move(input.fd), std::move(*held.locked),
                                                      std::move(input.where), name.c_str(), settings.follow_symlinks,
                                                      options);
-  if (pending->outcome().status != ConversionStatus::Converted) {
-    return Failed(pending->outcome().status, pending->outcome().failure, name);
-  }
-  FileVerdict verdict = Verdict(FileVerdict::Kind::kPending, static_cast<std::uint64_t>(input.info.st_size));
-  verdict.line_count = pending->outcome().line_count;
-  verdict.pending = std::move(pending);
-  verdict.info = input.info;
-  return verdict;
+  if (!pending->outcome().ok()) return Failed(*pending->outcome().failure);
+  const std::int64_t line_count = pending->outcome().line_count;
+  return Verdict(FileVerdict::Pending{line_count, {}, std::move(pending), input.info},
+                 static_cast<std::uint64_t>(input.info.st_size));
 }
 
 // What -v tells of a file that changes: its lines as they are now, before
@@ -112,13 +104,14 @@ FileVerdict Changes(const std::string& name, BatchInput& input, HeldFile& held, 
   LineChanges changes;
   if (settings.locate) {
     Result<LineChanges> located = LocateLineChanges(input.fd.get());
-    if (!located) return Failed(ConversionStatus::CannotReadInput, located.TakeFailure(), name);
+    if (!located) return Failed(Step::kRead, located.TakeFailure(), name);
     changes = std::move(*located);
   }
-  FileVerdict verdict = settings.check
-                            ? Verdict(FileVerdict::Kind::kWouldChange, static_cast<std::uint64_t>(input.info.st_size))
-                            : ConvertInPlace(name, input, held, settings);
-  verdict.changes = std::move(changes);
+  if (settings.check) {
+    return Verdict(FileVerdict::WouldChange{std::move(changes)}, static_cast<std::uint64_t>(input.info.st_size));
+  }
+  FileVerdict verdict = ConvertInPlace(name, input, held, settings);
+  if (FileVerdict::Pending* pending = verdict.As<FileVerdict::Pending>()) pending->changes = std::move(changes);
   return verdict;
 }
 
@@ -126,12 +119,12 @@ FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, co
   const auto size = static_cast<std::uint64_t>(input.info.st_size);
   if (!settings.force) {
     Result<Sniff> sniff = SniffContent(input.fd.get());
-    if (!sniff) return Failed(ConversionStatus::CannotReadInput, sniff.TakeFailure(), name);
-    if (*sniff == Sniff::kBinary) return Verdict(FileVerdict::Kind::kSkippedBinary, size);
+    if (!sniff) return Failed(Step::kRead, sniff.TakeFailure(), name);
+    if (*sniff == Sniff::kBinary) return Verdict(FileVerdict::SkippedBinary{}, size);
   }
   Result<Form> form = CheckForm(input.fd.get());
-  if (!form) return Failed(ConversionStatus::CannotReadInput, form.TakeFailure(), name);
-  if (*form == Form::kInForm) return Verdict(FileVerdict::Kind::kInForm, size);
+  if (!form) return Failed(Step::kRead, form.TakeFailure(), name);
+  if (*form == Form::kInForm) return Verdict(FileVerdict::InForm{}, size);
   return Changes(name, input, held, settings);
 }
 
@@ -140,14 +133,11 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
     BatchInput input = OpenBatchInput(name, settings.follow_symlinks);
     switch (input.kind) {
       case BatchInput::Kind::kFailed:
-        return Failed(ConversionStatus::CannotOpenInput, std::move(input.failure), name);
+        return Failed(Step::kOpen, std::move(input.failure), name);
       case BatchInput::Kind::kSpecial:
-        return Verdict(FileVerdict::Kind::kSkippedSpecial);
-      case BatchInput::Kind::kSymbolicLink: {
-        FileVerdict verdict = Verdict(FileVerdict::Kind::kSkippedSymbolicLink);
-        verdict.link = std::move(input.link);
-        return verdict;
-      }
+        return Verdict(FileVerdict::SkippedSpecial{});
+      case BatchInput::Kind::kSymbolicLink:
+        return Verdict(FileVerdict::SkippedSymbolicLink{std::move(input.link)});
       case BatchInput::Kind::kRegular:
         break;
     }
@@ -156,9 +146,9 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
     if (!settings.check) {
       // A later name of a file never holds its lock: an earlier name of it
       // would wait for that lock as for another program's.
-      if (turn.Outcome()) return Verdict(FileVerdict::Kind::kSameFile);
+      if (turn.Outcome()) return Verdict(FileVerdict::SameFile{});
       Result<HeldFile> hold = Hold(input.fd.get(), PatienceFor(OptionsFor(name, settings)));
-      if (!hold) return Failed(ConversionStatus::CannotCreateOutput, hold.TakeFailure(), name);
+      if (!hold) return Failed(Step::kCreate, hold.TakeFailure(), name);
       held = std::move(*hold);
       // Another program may have given the name a new file while this one
       // waited (a second run over the same tree): that one is converted,
@@ -166,12 +156,12 @@ FileVerdict Examine(const std::string& name, const FileJobSettings& settings, Cl
       if (!NameLeadsTo(input, input.info, settings.follow_symlinks)) continue;
       // As it is now, after whatever the program held it for did to it.
       if (Status looked = StatusOf(::fstat(input.fd.get(), &input.info)); !looked) {
-        return Failed(ConversionStatus::CannotReadInput, looked.TakeFailure(), name);
+        return Failed(Step::kRead, looked.TakeFailure(), name);
       }
     }
     return Judge(name, input, held, settings);
   }
-  return Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kReplaced), name);
+  return Failed(Step::kCreate, Failure::Because(Reason::kReplaced), name);
 }
 
 }  // namespace
@@ -187,33 +177,23 @@ FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings,
   // earliest name of a file is the one done: a later one's work, a copy
   // included, is dropped.
   if (const std::optional<std::size_t> first = turn.Outcome()) {
-    FileVerdict same = Verdict(FileVerdict::Kind::kSameFile);
-    same.same_as = *first;
-    return same;
+    return Verdict(FileVerdict::SameFile{*first});
   }
-  if (verdict.kind == FileVerdict::Kind::kPending) {
-    if (Status claimed = ClaimCopy(*verdict.pending, turn); !claimed) {
-      return Failed(ConversionStatus::CannotWriteOutput, claimed.TakeFailure(), name);
+  if (const FileVerdict::Pending* pending = verdict.As<FileVerdict::Pending>()) {
+    if (Status claimed = ClaimCopy(*pending->conversion, turn); !claimed) {
+      return Failed(Step::kWrite, claimed.TakeFailure(), name);
     }
   }
   return verdict;
 }
 
-FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
-                          const FileJobSettings& settings) {
-  std::string kept_copy;
+FileVerdict FinishFileJob(FileVerdict verdict, bool copy_on_disk, const FileJobSettings& settings) {
+  FileVerdict::Pending& pending = std::get<FileVerdict::Pending>(verdict.kind);
   // The old times go on through descriptors, before the lock ends.
-  if (settings.keep_date) pending.pending->KeepTimes(pending.info);
-  ConversionOutcome outcome = pending.pending->Commit(copy_on_disk, &kept_copy);
+  if (settings.keep_date) pending.conversion->KeepTimes(pending.info);
+  ConversionOutcome outcome = pending.conversion->Commit(copy_on_disk);
   // The lock ends here, with the new content in place (or none written).
-  pending.pending.reset();
-  if (outcome.status != ConversionStatus::Converted) {
-    FileVerdict verdict = Failed(outcome.status, std::move(outcome.failure), name);
-    verdict.kept_copy = kept_copy;
-    return verdict;
-  }
-  FileVerdict verdict = Verdict(FileVerdict::Kind::kConverted, pending.size);
-  verdict.line_count = outcome.line_count;
-  verdict.changes = std::move(pending.changes);
-  return verdict;
+  pending.conversion.reset();
+  if (!outcome.ok()) return Failed(std::move(*outcome.failure));
+  return Verdict(FileVerdict::Converted{outcome.line_count, std::move(pending.changes)}, verdict.size);
 }

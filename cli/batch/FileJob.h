@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "ClaimTurn.h"
+#include "FileVerdict.h"
 #include "LineChanges.h"
 #include "engine/ConversionResult.h"
 #include "output/FileConversion.h"
@@ -24,34 +23,6 @@ struct FileJobSettings {
   std::chrono::milliseconds lock_limit = kDefaultLockLimit;
 };
 
-struct FileVerdict {
-  enum class Kind {
-    kConverted,       // written through the safe replacement
-    kPending,         // -i: converted into a copy that waits for FinishFileJob
-    kInForm,          // conversion would change nothing: not written
-    kWouldChange,     // --check: conversion would change it
-    kSkippedBinary,   // looks binary, and no --force
-    kSkippedSpecial,  // a FIFO, device or socket
-    kSkippedSymbolicLink,  // a symbolic link, and no --follow-symlinks
-    kSameFile,        // a file that another name of the batch led to first
-    kFailed,
-  };
-  Kind kind = Kind::kFailed;
-  std::int64_t line_count = 0;  // kConverted
-  ConversionStatus status = ConversionStatus::CannotOpenInput;  // kFailed: which step failed
-  Failure failure;              // kFailed: the file and the reason
-  std::string kept_copy;        // kFailed: the converted copy kept, if any
-  std::size_t same_as = 0;      // kSameFile: the index of the name the file was first reached by
-  LineChanges changes;          // with `locate`: kWouldChange, kPending, kConverted
-  // --check: the file was claimed, and whether an earlier name has it is
-  // for the one who tells the verdicts in order to ask (FileClaims::Outcome).
-  bool claim_undecided = false;
-  std::string link;             // kSkippedSymbolicLink: the folder part that is a link ("": the name itself)
-  std::uint64_t size = 0;       // the file's size in bytes, as opened
-  std::unique_ptr<PendingConversion> pending;  // kPending
-  struct stat info {};          // kPending: the file as opened, for -k
-};
-
 // Safe to run on many files at once from many threads, whose turns share one
 // FileClaims: the file is claimed in `turn`, right after it is opened, and
 // with -i the claim is decided before the file is locked; --check, which
@@ -59,13 +30,13 @@ struct FileVerdict {
 // With -i the file is locked before its first byte is read and stays locked
 // until its new content is in place (see output/LockedInput.h); a wait for
 // the lock is told on standard error. A file that -i converts ends as
-// kPending: its converted copy is complete, the file itself untouched and
+// Pending: its converted copy is complete, the file itself untouched and
 // still locked until FinishFileJob.
 [[nodiscard]] FileVerdict RunFileJob(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn);
 
-// The copy of a kPending verdict takes the file's place (see
+// The copy of a Pending verdict takes the file's place (see
 // PendingConversion::Commit; `copy_on_disk` as there), after the checks that
 // the name still leads to the locked file and that it did not change since
-// it was locked; the lock ends with it: kConverted or kFailed.
-[[nodiscard]] FileVerdict FinishFileJob(const std::string& name, FileVerdict pending, bool copy_on_disk,
-                                        const FileJobSettings& settings);
+// it was locked; the lock ends with it: Converted or Failed (the failure
+// names the file by the name the job was run for).
+[[nodiscard]] FileVerdict FinishFileJob(FileVerdict pending, bool copy_on_disk, const FileJobSettings& settings);

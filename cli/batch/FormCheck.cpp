@@ -95,13 +95,13 @@ Result<Form> CheckThroughCore(int input_fd, off_t start) {
 
   // No memory or thread for the conversion (CannotCreateOutput) keeps the
   // file from being read as well.
-  if (converted.status == ConversionStatus::CannotReadInput ||
-      converted.status == ConversionStatus::CannotCreateOutput) {
-    return std::move(converted.failure);
+  if (converted.status() == ConversionStatus::CannotReadInput ||
+      converted.status() == ConversionStatus::CannotCreateOutput) {
+    return std::move(*converted.failure);
   }
   if (!comparison) return comparison.TakeFailure();
   // A conversion cut short by the closed pipe always differs.
-  if (*comparison == Comparison::kDiffers || converted.status != ConversionStatus::Converted) {
+  if (*comparison == Comparison::kDiffers || !converted.ok()) {
     return Form::kWouldChange;
   }
   return Form::kInForm;

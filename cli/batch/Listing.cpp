@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "QuotedName.h"
-#include "engine/ConversionReports.h"
+#include "report/QuotedName.h"
+#include "report/ConversionReport.h"
 #include "system/FdIo.h"
 
 namespace {
@@ -22,9 +22,7 @@ void Listing::Name(std::string_view name) {
 
 void Listing::Converted(std::string_view name, std::int64_t line_count) {
   if (zero_) return Name(name);
-  char count[64];
-  std::snprintf(count, sizeof count, kReportLinesProcessedFormat, static_cast<long>(line_count));
-  Line((terminal_ ? ShownName(name) : std::string(name)) + ": " + count);
+  Line((terminal_ ? ShownName(name) : std::string(name)) + ": " + LinesProcessed(line_count));
 }
 
 namespace {

@@ -50,7 +50,7 @@ class VerdictBoard {
       const std::lock_guard lock(mutex_);
       bytes_done_ += verdict.size;
       ++files_done_;
-      if (verdict.kind != FileVerdict::Kind::kPending) FreePlacesLocked(1);
+      if (!verdict.Is<FileVerdict::Pending>()) FreePlacesLocked(1);
       verdicts_[index] = std::move(verdict);
       wake = wanted_ == index;
     }

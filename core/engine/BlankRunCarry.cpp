@@ -31,6 +31,7 @@ bool BlankRunCarry::Spill(const char* data, std::size_t size) {
   if (!held) {
     failure_ = Failure::Because(Reason::kBlanksNotHeld);
     failure_.error = held.failure().error;
+    failure_.role = Role::kTemporaryFolder;
     return false;
   }
   overflow_ += size;

@@ -5,7 +5,8 @@
 #include <utility>
 
 std::int32_t ConversionOutcome::Result() const {
-  switch (status) {
+  if (stopped()) return kResultStopped;
+  switch (status()) {
     case ConversionStatus::Converted:
       break;
     case ConversionStatus::CannotOpenInput:
@@ -16,8 +17,6 @@ std::int32_t ConversionOutcome::Result() const {
       return -3;
     case ConversionStatus::CannotWriteOutput:
       return -4;
-    case ConversionStatus::Stopped:
-      return kResultStopped;
   }
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(std::min(line_count, kMax));
@@ -36,8 +35,25 @@ Step StepOf(ConversionStatus status) {
   }
 }
 
+ConversionStatus StatusFor(const Failure& failure) {
+  switch (failure.step) {
+    case Step::kOpen:
+      return ConversionStatus::CannotOpenInput;
+    case Step::kCreate:
+      return ConversionStatus::CannotCreateOutput;
+    case Step::kRead:
+      return ConversionStatus::CannotReadInput;
+    case Step::kWrite:
+      break;
+  }
+  return ConversionStatus::CannotWriteOutput;
+}
+
+ConversionOutcome ConversionOutcome::Failed(Failure why, std::int64_t line_count) {
+  return {line_count, std::move(why)};
+}
+
 ConversionOutcome ConversionOutcome::Failed(ConversionStatus status, Failure why, std::int64_t line_count) {
   why.step = StepOf(status);
-  if (status == ConversionStatus::Stopped) why.reason = Reason::kStopped;
-  return {status, line_count, std::move(why)};
+  return Failed(std::move(why), line_count);
 }

@@ -42,13 +42,24 @@ bool OutputIsInput(int input_fd, const char* input_name, const char* output_name
   return ::stat(output_name, &output) == 0 && SameFile(input, output);
 }
 
-ConversionStatus StatusOfCommit(const Failure& failure) {
-  return failure.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotWriteOutput;
+ConversionOutcome CannotCreate(Failure why, const char* output_name) {
+  return ConversionOutcome::Failed(std::move(why).At(Step::kCreate, NameOf(output_name)));
 }
 
-ConversionOutcome CannotCreate(Failure why, const char* output_name) {
-  const ConversionStatus status = why.stopped() ? ConversionStatus::Stopped : ConversionStatus::CannotCreateOutput;
-  return ConversionOutcome::Failed(status, std::move(why).At(Step::kCreate, NameOf(output_name)));
+// The names the stream's failures give: the output's as the user named it,
+// the input's as the caller said.
+ConversionOptions NamedFor(const ConversionOptions& options, const char* output_name) {
+  ConversionOptions named = options;
+  named.names.output = NameOf(output_name);
+  return named;
+}
+
+// A file converted into itself is read by the name it is written by, unless
+// the caller named it otherwise.
+ConversionOptions ReadAs(const ConversionOptions& options, const char* name) {
+  ConversionOptions named = options;
+  if (named.names.input.empty()) named.names.input = NameOf(name);
+  return named;
 }
 
 // Opens the output named `output_name`, which is not the input: nothing, or
@@ -57,7 +68,7 @@ std::optional<ConversionOutcome> OpenOutput(const char* output_name, const Conve
   FdResult fifo_reader = output_name != nullptr ? HoldFifoReader(output_name, options.progress) : UniqueFd();
   // A wait for a FIFO's reader ended by the user: no failure to report.
   if (StopRequested(options.progress) || (!fifo_reader && fifo_reader.failure().stopped())) {
-    return ConversionOutcome::Failed(ConversionStatus::Stopped, Failure::Because(Reason::kStopped));
+    return ConversionOutcome::Failed(Failure::Because(Reason::kStopped));
   }
   if (Status opened = output.Open(output_name, PatienceFor(options)); !opened) {
     return CannotCreate(opened.TakeFailure(), output_name);
@@ -73,31 +84,29 @@ ConversionOutcome ConvertIntoOutput(UniqueFd input, OutputTarget& output, const 
                                     const ConversionOptions& options) {
   // The output is flushed as soon as it is complete: its writing to the disk
   // starts while the rest converts.
-  ConversionOptions stream_options = options;
+  ConversionOptions stream_options = NamedFor(options, output_name);
   stream_options.output_hint = BackgroundWriter::FileHint::kStartWriteback;
   const off_t start = ::lseek(input.get(), 0, SEEK_CUR);  // -1: a pipe, read once
+  const auto write_failed = [](const ConversionOutcome& outcome) {
+    return !outcome.stopped() && outcome.status() == ConversionStatus::CannotWriteOutput;
+  };
   ConversionOutcome outcome = ConvertStream(input.get(), output.fd(), stream_options);
-  if (outcome.status == ConversionStatus::CannotWriteOutput && start >= 0 && output.MoveCopyToLastPlace() &&
+  if (write_failed(outcome) && start >= 0 && output.MoveCopyToLastPlace() &&
       ::lseek(input.get(), start, SEEK_SET) == start) {
     outcome = ConvertStream(input.get(), output.fd(), stream_options);
   }
   // Closed before the output takes the target's place, which may be this very file.
   input.Close();
-  if (outcome.status == ConversionStatus::CannotWriteOutput) outcome.failure = output.AboutCopyPlace(outcome.failure);
-  if (outcome.status == ConversionStatus::CannotWriteOutput || outcome.status == ConversionStatus::CannotCreateOutput) {
-    outcome.failure.file = NameOf(output_name);
-  }
+  if (write_failed(outcome)) outcome.failure = output.AboutCopyPlace(std::move(*outcome.failure));
   return outcome;
 }
 
-ConversionOutcome CommitOutput(ConversionOutcome outcome, OutputTarget& output, const char* output_name,
-                               std::string* kept_copy) {
-  if (outcome.status != ConversionStatus::Converted) return outcome;
+ConversionOutcome CommitOutput(ConversionOutcome outcome, OutputTarget& output, const char* output_name) {
+  if (!outcome.ok()) return outcome;
   if (Status committed = output.Commit(); !committed) {
-    if (kept_copy != nullptr) *kept_copy = output.kept_copy();
-    const ConversionStatus status = StatusOfCommit(committed.failure());
-    return ConversionOutcome::Failed(status, committed.TakeFailure().At(Step::kWrite, NameOf(output_name)),
-                                     outcome.line_count);
+    Failure why = committed.TakeFailure().At(Step::kWrite, NameOf(output_name));
+    why.kept_copy = output.kept_copy();
+    return ConversionOutcome::Failed(std::move(why), outcome.line_count);
   }
   return outcome;  // OutputTarget's destructor removes the temporary file on failure
 }
@@ -105,28 +114,28 @@ ConversionOutcome CommitOutput(ConversionOutcome outcome, OutputTarget& output, 
 }  // namespace
 
 ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name, bool follow_link,
-                                    const ConversionOptions& options, std::string* kept_copy) {
+                                    const ConversionOptions& options) {
   OutputTarget output;
   if (Status opened = output.OpenBound(name, std::move(locked), follow_link, PatienceFor(options)); !opened) {
     return CannotCreate(opened.TakeFailure(), name);
   }
-  ConversionOutcome outcome = ConvertIntoOutput(std::move(input), output, name, options);
-  return CommitOutput(std::move(outcome), output, name, kept_copy);
+  ConversionOutcome outcome = ConvertIntoOutput(std::move(input), output, name, ReadAs(options, name));
+  return CommitOutput(std::move(outcome), output, name);
 }
 
 ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name, const ConversionOptions& options,
-                                       std::string* kept_copy, const char* input_name) {
+                                       const char* input_name) {
   if (OutputIsInput(input.get(), input_name, output_name)) {
     // Locked before the first byte is read: a second conversion of the file waits.
     Result<LockedInput> locked = LockInputForWriting(input.get(), PatienceFor(options));
     if (!locked) return CannotCreate(locked.TakeFailure(), output_name);
     // The user named the output: a link named is followed, as the kernel would.
-    return ConvertIntoItself(std::move(input), std::move(*locked), output_name, true, options, kept_copy);
+    return ConvertIntoItself(std::move(input), std::move(*locked), output_name, true, options);
   }
   OutputTarget output;
   if (std::optional<ConversionOutcome> not_opened = OpenOutput(output_name, options, output)) return *not_opened;
   ConversionOutcome outcome = ConvertIntoOutput(std::move(input), output, output_name, options);
-  return CommitOutput(std::move(outcome), output, output_name, kept_copy);
+  return CommitOutput(std::move(outcome), output, output_name);
 }
 
 PendingConversion::PendingConversion(UniqueFd input, const char* output_name, const ConversionOptions& options)
@@ -166,23 +175,22 @@ void PendingConversion::Convert(UniqueFd input, LockedInput locked, OutputName w
     outcome_ = CannotCreate(opened.failure(), output_name_.c_str());
     return;
   }
-  outcome_ = ConvertIntoOutput(std::move(input), output_, output_name_.c_str(), options);
+  outcome_ = ConvertIntoOutput(std::move(input), output_, output_name_.c_str(), ReadAs(options, output_name_.c_str()));
 }
 
-ConversionOutcome PendingConversion::Commit(bool copy_on_disk, std::string* kept_copy) {
+ConversionOutcome PendingConversion::Commit(bool copy_on_disk) {
   if (copy_on_disk) output_.MarkCopyOnDisk();
-  return CommitOutput(outcome_, output_, output_name_.c_str(), kept_copy);
+  return CommitOutput(outcome_, output_, output_name_.c_str());
 }
 
 ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
-                                    const ConversionOptions& options, std::string* kept_copy) {
+                                    const ConversionOptions& options) {
   FdResult input = OpenInputFile(input_name, options.progress);
   if (!input) {
-    const bool stopped = input.failure().stopped() || StopRequested(options.progress);
-    return ConversionOutcome::Failed(stopped ? ConversionStatus::Stopped : ConversionStatus::CannotOpenInput,
-                                     input.TakeFailure().At(Step::kOpen, NameOf(input_name)));
+    if (StopRequested(options.progress)) return ConversionOutcome::Failed(Failure::Because(Reason::kStopped));
+    return ConversionOutcome::Failed(input.TakeFailure().At(Step::kOpen, NameOf(input_name)));
   }
-  ConversionOutcome outcome = ConvertIntoNamedFile(std::move(*input), output_name, options, kept_copy, input_name);
-  if (outcome.status == ConversionStatus::CannotReadInput) outcome.failure.file = NameOf(input_name);
-  return outcome;
+  ConversionOptions named = options;
+  named.names.input = NameOf(input_name);
+  return ConvertIntoNamedFile(std::move(*input), output_name, named, input_name);
 }

@@ -13,23 +13,21 @@
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 
-// Converts the file `input_name` into the file `output_name`. The status
-// says CannotOpenInput when the input cannot be opened (a directory included;
-// the output is then not touched), CannotCreateOutput when the output cannot
-// be created or opened for writing, CannotReadInput when reading fails
-// part-way, CannotWriteOutput when writing fails or the converted text could
-// not take the output's place; else Converted, with the number of lines. On
-// any failure an existing output file keeps its content, but for an I/O
-// error part-way through writing over it in place. Whenever the converted
-// text exists only in a copy that was kept, `kept_copy` (if given) receives
-// the copy's path. The outcome's failure names the file and the system's
-// reason. The two names may name the same file (the same name, or names that
+// Converts the file `input_name` into the file `output_name`: the number of
+// lines, or the failure, whose step says which: open when the input cannot be
+// opened (a directory included; the output is then not touched), create when
+// the output cannot be created or opened for writing, read when reading
+// fails part-way, write when writing fails or the converted text could not
+// take the output's place. On any failure an existing output file keeps its
+// content, but for an I/O error part-way through writing over it in place.
+// Whenever the converted text exists only in a copy that was kept, the
+// failure's kept_copy is the copy's path. The failure names the file, its
+// role and the system's reason. The two names may name the same file (the same name, or names that
 // lead to one file): the output is then the very file read, locked before
 // it is read (see ConvertIntoItself). A wait for another program's lock on
 // the output lasts at most options.lock_limit.
 [[nodiscard]] ConversionOutcome ConvertNamedFiles(const char* input_name, const char* output_name,
-                                                  const ConversionOptions& options = {},
-                                                  std::string* kept_copy = nullptr);
+                                                  const ConversionOptions& options = {});
 
 // Opens a file to convert: a descriptor, or why not (missing, unreadable, or
 // Reason::kIsDirectory: Linux lets a directory open, but it has no bytes to
@@ -39,13 +37,11 @@ FdResult OpenInputFile(const char* name, const ConversionProgress* progress = nu
 
 // Converts what `input` holds into the file `output_name`, safely as
 // ConvertNamedFiles does, and closes `input` before the output replaces the
-// target. A failure names the output; one reading the input names no file
-// (the caller knows its name). `kept_copy` as for ConvertNamedFiles.
-// `input_name`, when given, is the name `input` was opened by: the same
-// name as the output binds the output to the input.
+// target. A failure names the output; one reading the input names it as
+// options.names.input says. `input_name`, when given, is the name `input`
+// was opened by: the same name as the output binds the output to the input.
 [[nodiscard]] ConversionOutcome ConvertIntoNamedFile(UniqueFd input, const char* output_name,
                                                      const ConversionOptions& options = {},
-                                                     std::string* kept_copy = nullptr,
                                                      const char* input_name = nullptr);
 
 // Converts the file read through `input` into itself: `locked` is the same
@@ -56,8 +52,7 @@ FdResult OpenInputFile(const char* name, const ConversionProgress* progress = nu
 // elsewhere or the file change meanwhile, nothing is written but the
 // converted copy, kept (Reason::kReplaced, kGone, kChanged).
 [[nodiscard]] ConversionOutcome ConvertIntoItself(UniqueFd input, LockedInput locked, const char* name,
-                                                  bool follow_link, const ConversionOptions& options = {},
-                                                  std::string* kept_copy = nullptr);
+                                                  bool follow_link, const ConversionOptions& options = {});
 
 // ConvertIntoNamedFile in two steps, for many files flushed to the disk
 // together (FileSystemFlush) instead of one at a time: the conversion into
@@ -79,7 +74,7 @@ class PendingConversion {
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
-  // Converted when the copy waits for Commit; any other status is final.
+  // Without a failure, the copy waits for Commit; a failure is final.
   const ConversionOutcome& outcome() const { return outcome_; }
   // The converted copy, for the flush.
   int copy_fd() const { return output_.fd(); }
@@ -91,7 +86,7 @@ class PendingConversion {
   // The last step of ConvertIntoNamedFile, with its outcome. `copy_on_disk`:
   // a flush covered copy_fd() and WrittenBackWithoutError found no error;
   // else the copy is flushed here first.
-  [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk, std::string* kept_copy = nullptr);
+  [[nodiscard]] ConversionOutcome Commit(bool copy_on_disk);
 
  private:
   void Convert(UniqueFd input, LockedInput locked, OutputName where, bool follow_link,

@@ -11,35 +11,31 @@
 
 namespace {
 
-// Reads a list or a value whose size may change between the two calls. On
-// failure `*error` holds the call's error number.
+// Reads a list or a value whose size may change between the two calls: the
+// bytes, or the failure of the call that was refused.
 template <typename Fetch>
-std::optional<std::string> FetchSized(Fetch fetch, int* error) {
+Result<std::string> FetchSized(Fetch fetch) {
+  Failure refused = Failure::System(ERANGE);
   for (int attempt = 0; attempt < 8; ++attempt) {
     const ssize_t size = fetch(nullptr, 0);
-    if (size < 0) {
-      *error = errno;
-      return std::nullopt;
-    }
+    if (size < 0) return Failure::FromErrno();
     std::string bytes(static_cast<std::size_t>(size), '\0');
     const ssize_t got = fetch(bytes.data(), bytes.size());
     if (got >= 0) {
       bytes.resize(static_cast<std::size_t>(got));
       return bytes;
     }
-    *error = errno;
-    if (*error != ERANGE) return std::nullopt;
+    refused = Failure::FromErrno();
+    if (refused.error != ERANGE) return refused;
   }
-  return std::nullopt;
+  return refused;
 }
 
-std::optional<std::set<std::string>> AttributeNames(int fd) {
-  int error = 0;
-  const std::optional<std::string> list =
-      FetchSized([fd](char* data, std::size_t size) { return ::flistxattr(fd, data, size); }, &error);
+Result<std::set<std::string>> AttributeNames(int fd) {
+  Result<std::string> list = FetchSized([fd](char* data, std::size_t size) { return ::flistxattr(fd, data, size); });
   if (!list) {
-    if (error == ENOTSUP || error == ENOSYS) return std::set<std::string>{};  // none kept here
-    return std::nullopt;
+    if (list.error() == ENOTSUP || list.error() == ENOSYS) return std::set<std::string>{};  // none kept here
+    return list.TakeFailure();
   }
   std::set<std::string> names;
   for (std::size_t start = 0; start < list->size();) {
@@ -51,58 +47,74 @@ std::optional<std::set<std::string>> AttributeNames(int fd) {
   return names;
 }
 
-std::optional<std::string> AttributeValue(int fd, const std::string& name) {
-  int error = 0;
+Result<std::string> AttributeValue(int fd, const std::string& name) {
   return FetchSized(
-      [fd, &name](char* data, std::size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); }, &error);
+      [fd, &name](char* data, std::size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); });
 }
 
-bool ReproduceOwnership(int fd, const struct stat& wanted, const struct stat& now) {
+Status ReproduceOwnership(int fd, const struct stat& wanted, const struct stat& now) {
   // Only root may give a file away; any user may pick one of its own groups.
   const bool root = ::geteuid() == 0;
-  if (!root && now.st_uid != wanted.st_uid) return false;
-  if (now.st_uid == wanted.st_uid && now.st_gid == wanted.st_gid) return true;
-  return ChangeOwner(fd, root ? wanted.st_uid : static_cast<uid_t>(-1), wanted.st_gid).ok();
+  if (!root && now.st_uid != wanted.st_uid) return Failure::System(EPERM);
+  if (now.st_uid == wanted.st_uid && now.st_gid == wanted.st_gid) return {};
+  return ChangeOwner(fd, root ? wanted.st_uid : static_cast<uid_t>(-1), wanted.st_gid);
 }
 
-bool ReproduceAttributes(int fd, const std::vector<std::pair<std::string, std::string>>& wanted) {
-  const std::optional<std::set<std::string>> present = AttributeNames(fd);
-  if (!present) return false;
+Status ReproduceAttributes(int fd, const std::vector<std::pair<std::string, std::string>>& wanted) {
+  Result<std::set<std::string>> present = AttributeNames(fd);
+  if (!present) return present.TakeFailure();
   std::set<std::string> wanted_names;
   for (const auto& [name, value] : wanted) {
     wanted_names.insert(name);
-    if (present->count(name) != 0 && AttributeValue(fd, name) == value) continue;
-    if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    if (present->count(name) != 0) {
+      Result<std::string> held = AttributeValue(fd, name);
+      if (held && *held == value) continue;
+    }
+    if (Status set = StatusOf(::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0)); !set) return set;
   }
   for (const std::string& name : *present) {
-    if (wanted_names.count(name) == 0 && ::fremovexattr(fd, name.c_str()) != 0) return false;
+    if (wanted_names.count(name) != 0) continue;
+    if (Status removed = StatusOf(::fremovexattr(fd, name.c_str())); !removed) return removed;
   }
-  return true;
+  return {};
 }
 
 // Flags the file system sets by itself are left as they are; a flag the
 // user may not set (append-only, immutable: CAP_LINUX_IMMUTABLE) fails here.
-bool ReproduceFlags(int fd, const std::optional<unsigned>& wanted) {
+// A file system that kept flags but keeps none now refuses with EOPNOTSUPP.
+Status ReproduceFlags(int fd, const std::optional<unsigned>& wanted) {
   const unsigned owned = FileSystemOwnedFlags();
   Result<unsigned> now = ReadInodeFlags(fd);
   const unsigned wanted_flags = wanted.value_or(0) & ~owned;
-  if (!now) return wanted_flags == 0;
-  if ((*now & ~owned) == wanted_flags) return true;
-  if (!WriteInodeFlags(fd, (*now & owned) | wanted_flags)) return false;
+  if (!now) return wanted_flags == 0 ? Status{} : now.TakeFailure();
+  if ((*now & ~owned) == wanted_flags) return {};
+  if (Status written = WriteInodeFlags(fd, (*now & owned) | wanted_flags); !written) return written;
   Result<unsigned> after = ReadInodeFlags(fd);
-  return after && (*after & ~owned) == wanted_flags;
+  if (!after) return after.TakeFailure();
+  return (*after & ~owned) == wanted_flags ? Status{} : Failure::System(EPERM);  // the system dropped one
+}
+
+Status ReproduceMode(int fd, mode_t wanted) {
+  struct stat now {};
+  if (Status looked = StatusOf(::fstat(fd, &now)); !looked) return looked;
+  if ((now.st_mode & kPermissionBits) == wanted) return {};
+  if (Status changed = ChangeMode(fd, wanted); !changed) return changed;
+  if (Status looked = StatusOf(::fstat(fd, &now)); !looked) return looked;
+  // The system may drop a set-group-ID bit silently: only the owner of a
+  // file in one of its groups may keep it.
+  return (now.st_mode & kPermissionBits) == wanted ? Status{} : Failure::System(EPERM);
 }
 
 }  // namespace
 
-std::optional<FileIdentity> FileIdentity::Read(int fd) {
+Result<FileIdentity> FileIdentity::Read(int fd) {
   FileIdentity identity;
-  if (::fstat(fd, &identity.status) != 0) return std::nullopt;
-  const std::optional<std::set<std::string>> names = AttributeNames(fd);
-  if (!names) return std::nullopt;
+  if (Status looked = StatusOf(::fstat(fd, &identity.status)); !looked) return looked.TakeFailure();
+  Result<std::set<std::string>> names = AttributeNames(fd);
+  if (!names) return names.TakeFailure();
   for (const std::string& name : *names) {
-    std::optional<std::string> value = AttributeValue(fd, name);
-    if (!value) return std::nullopt;
+    Result<std::string> value = AttributeValue(fd, name);
+    if (!value) return value.TakeFailure();
     identity.attributes.emplace_back(name, std::move(*value));
   }
   if (Result<unsigned> flags = ReadInodeFlags(fd)) identity.flags = *flags;
@@ -113,13 +125,12 @@ std::optional<FileIdentity> FileIdentity::Read(int fd) {
 // restores, and the mode last, after an ACL that also sets the group bits.
 // The mode is read back: the system may drop a set-group-ID bit silently.
 // The owner of an ordinary user's new file is that user: if the target has
-// another owner, the identity cannot be kept.
-bool FileIdentity::ReproduceOn(int fd) const {
+// another owner, the identity cannot be kept (EPERM, as chown would say).
+Status FileIdentity::ReproduceOn(int fd) const {
   struct stat now {};
-  if (::fstat(fd, &now) != 0 || !ReproduceOwnership(fd, status, now)) return false;
-  if (!ReproduceAttributes(fd, attributes) || !ReproduceFlags(fd, flags)) return false;
-  if (::fstat(fd, &now) != 0) return false;
-  const mode_t wanted = status.st_mode & kPermissionBits;
-  if ((now.st_mode & kPermissionBits) == wanted) return true;
-  return ChangeMode(fd, wanted) && ::fstat(fd, &now) == 0 && (now.st_mode & kPermissionBits) == wanted;
+  if (Status looked = StatusOf(::fstat(fd, &now)); !looked) return looked;
+  if (Status owned = ReproduceOwnership(fd, status, now); !owned) return owned;
+  if (Status attributes_set = ReproduceAttributes(fd, attributes); !attributes_set) return attributes_set;
+  if (Status flagged = ReproduceFlags(fd, flags); !flagged) return flagged;
+  return ReproduceMode(fd, status.st_mode & kPermissionBits);
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "system/Failure.h"
+
 // The bits of st_mode that chmod sets.
 inline constexpr mode_t kPermissionBits = 07777;
 
@@ -23,14 +25,15 @@ struct FileIdentity {
   std::vector<std::pair<std::string, std::string>> attributes;  // name, value
   std::optional<unsigned> flags;  // nothing where the file system keeps none
 
-  // The identity of the open file `fd`; nothing when it cannot all be read
-  // (a "user." attribute of a file this user may not read, for instance).
-  [[nodiscard]] static std::optional<FileIdentity> Read(int fd);
+  // The identity of the open file `fd`, or the failure of the call that
+  // could not read all of it (a "user." attribute of a file this user may not
+  // read, for instance).
+  [[nodiscard]] static Result<FileIdentity> Read(int fd);
 
   // Gives the open file `fd` this identity: the owner only for root, the
   // group, the attributes (removing any it has of its own, such as an ACL
   // inherited from the directory), the inode flags, then the permission
-  // bits. Changes only what differs. False when any of it cannot be
-  // reproduced.
-  [[nodiscard]] bool ReproduceOn(int fd) const;
+  // bits. Changes only what differs. Fails with the error of the first
+  // change the system refused.
+  [[nodiscard]] Status ReproduceOn(int fd) const;
 };

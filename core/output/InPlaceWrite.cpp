@@ -16,13 +16,16 @@ namespace {
 // fixed, modest amount of memory whatever the file size.
 constexpr std::size_t kCopyChunk = 1 << 20;
 
+}  // namespace
+
 // Room for the whole content before the target's first byte changes, with
 // the caller's looks before and after; on failure the target is as it was,
 // its blocks and times included, unless another program has changed it
 // meanwhile: cutting it to its old size would then cut that program's text.
-Status MakeRoomBetweenLooks(int target_fd, off_t size, const InPlaceLooks& looks) {
+
+Status MakeRoomInPlace(int target_fd, off_t size, const InPlaceLooks& looks) {
   RestoreOnFailure untouched(target_fd);
-  if (!untouched) return Failure::FromErrno();
+  if (!untouched) return untouched.looked();
   if (Status as_found = looks.before_room ? looks.before_room(untouched.before()) : Status{}; !as_found) {
     untouched.Dismiss();
     return as_found;
@@ -43,6 +46,8 @@ Status MakeRoomBetweenLooks(int target_fd, off_t size, const InPlaceLooks& looks
   return ready;
 }
 
+namespace {
+
 Status CopyFromStart(int source_fd, int target_fd, off_t size) {
   const std::unique_ptr<char[]> chunk(new (std::nothrow) char[kCopyChunk]);
   if (!chunk) return Failure::Because(Reason::kNoMemory);
@@ -56,21 +61,14 @@ Status CopyFromStart(int source_fd, int target_fd, off_t size) {
   return {};
 }
 
-Status CopyOver(int source_fd, int target_fd, off_t size) {
+}  // namespace
+
+Status CopyOverInPlace(int source_fd, int target_fd, off_t size) {
   if (Status copied = CopyFromStart(source_fd, target_fd, size); !copied) return copied;
   if (Status cut = StatusOf(::ftruncate(target_fd, size)); !cut) return cut;
   return SyncFile(target_fd);
 }
 
-}  // namespace
-
 bool TakenByAnother(const Failure& failure) {
   return failure.reason == Reason::kChanged || failure.reason == Reason::kReplaced || failure.reason == Reason::kGone;
-}
-
-InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size, const InPlaceLooks& looks) {
-  if (Status room = MakeRoomBetweenLooks(target_fd, size, looks); !room) return {std::move(room), false};
-  Status written = CopyOver(source_fd, target_fd, size);
-  const bool part_way = !written;
-  return {std::move(written), part_way};
 }

@@ -11,11 +11,6 @@
 
 #include "system/Failure.h"
 
-struct [[nodiscard]] InPlaceResult {
-  Status written;              // the target holds the new content, flushed to the disk
-  bool failed_part_way = false;  // the target is damaged: the content exists only in the source
-};
-
 // Looks at the target the writing is about to change, on the way: just
 // before the room is reserved (the target as found then), and as the last
 // step before the first byte changes (the target as the reservation left
@@ -32,9 +27,12 @@ struct InPlaceLooks {
 // kReplaced, kGone).
 bool TakenByAnother(const Failure& failure);
 
-// Makes sure first that the whole content fits (see SpaceReservation.h);
-// should it not, the target keeps its size, blocks and times. Then, after
-// `looks` (a failure there also leaves the target as it was), copies the
-// first `size` bytes of `source_fd` over the target from the start, cuts it
-// to `size` and flushes it.
-InPlaceResult WriteOverInPlace(int source_fd, int target_fd, off_t size, const InPlaceLooks& looks);
+// The writing in two steps, so that the caller knows from which one a
+// failure came. First: makes sure that the whole content (`size` bytes)
+// fits (see SpaceReservation.h), between the two `looks`; on failure the
+// target keeps its content, size, blocks and times.
+[[nodiscard]] Status MakeRoomInPlace(int target_fd, off_t size, const InPlaceLooks& looks);
+// Then: copies the first `size` bytes of `source_fd` over the target from
+// the start, cuts it to `size` and flushes it. A failure here leaves the
+// target damaged: the content exists only in the source.
+[[nodiscard]] Status CopyOverInPlace(int source_fd, int target_fd, off_t size);

@@ -15,6 +15,7 @@
 #include "stream/StreamConversion.h"
 #include "system/FdIo.h"
 #include "system/Failure.h"
+#include "system/FileId.h"
 #include "system/FileLock.h"
 
 struct LockedInput {
@@ -33,10 +34,6 @@ struct LockedInput {
 // stop. A file system that keeps no locks leaves it unlocked.
 Result<LockedInput> LockInputForWriting(int input_fd, const LockPatience& patience);
 
-// Whether the two descriptions name one file (device and inode).
-inline bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // Whether the file `now` is still as it was when locked: the same file, of
 // the same size, modified and changed at the same times.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "system/FileId.h"
 #include "system/LinkFreeDirectory.h"
 
 namespace {
@@ -18,7 +19,7 @@ void RemoveIfMadeHere(const OutputName& name, const struct stat& made) {
   struct stat at_name {};
   if (!S_ISREG(made.st_mode) || made.st_size != 0 || (made.st_mode & 07777) != 0 || made.st_uid != ::geteuid() ||
       ::fstatat(name.directory.get(), name.base.c_str(), &at_name, AT_SYMLINK_NOFOLLOW) != 0 ||
-      at_name.st_dev != made.st_dev || at_name.st_ino != made.st_ino) {
+      !SameFile(at_name, made)) {
     return;
   }
   static_cast<void>(::unlinkat(name.directory.get(), name.base.c_str(), 0));
@@ -73,7 +74,7 @@ FdResult OpenOutputFile(const OutputName& name) {
   if (!opened) return opened;
   struct stat after {};
   if (::fstat(opened->get(), &after) != 0) return Failure::FromErrno();
-  if (after.st_dev == before.st_dev && after.st_ino == before.st_ino) return opened;
+  if (SameFile(after, before)) return opened;
   RemoveIfMadeHere(name, after);
   return Failure::Because(Reason::kReplaced);
 }

@@ -33,19 +33,22 @@
 // after the copy is flushed, just before the first byte is written over.
 // Any other output's lock is waited for at the commit, as long as the
 // conversion's patience allows.
+// Each of these ways is a route of its own (OutputRoute.h), chosen once when
+// the output is opened; this class opens the output, chooses, and hands the
+// writing and the commit to the route.
 
 #include <sys/stat.h>
 
-#include <array>
-#include <optional>
+#include <memory>
 #include <string>
 
+#include "output/ExistingTarget.h"
 #include "output/LockedInput.h"
 #include "output/OutputName.h"
+#include "output/OutputRoute.h"
 #include "system/Failure.h"
 #include "system/FileLock.h"
 #include "system/FdIo.h"
-#include "system/TemporaryFile.h"
 
 class OutputTarget {
  public:
@@ -68,7 +71,7 @@ class OutputTarget {
   // The same with the name resolved already (its directory opened as the
   // caller chose, without following links, say).
   Status OpenBound(OutputName where, LockedInput input, bool follow_link, LockPatience patience = {});
-  int fd() const { return route_ == Route::Direct ? target_fd_.get() : temporary_.fd(); }
+  int fd() const { return route_ ? route_->fd() : -1; }
 
   // Puts the converted bytes in place as described above. Fails on any
   // error (Reason::kReplaced or kGone when the name no longer refers to the
@@ -83,16 +86,16 @@ class OutputTarget {
 
   // For many outputs flushed together (FileSystemFlush): Commit does not
   // flush the names it makes or changes; the caller flushes them after.
-  void LeaveNameFlushToCaller() { names_flushed_by_caller_ = true; }
+  void LeaveNameFlushToCaller() { settings_.names_flushed_by_caller = true; }
   // The caller has flushed the converted copy (fd()) and found it written
   // back without error: Commit does not flush it again. Without this, Commit
   // flushes it itself before the target changes.
-  void MarkCopyOnDisk() { copy_on_disk_ = true; }
+  void MarkCopyOnDisk() { settings_.copy_on_disk = true; }
   // The new content keeps these access and modification times: they are set
   // on the converted copy before it takes the name, or on the target through
   // its descriptor once written over in place, never through the name.
   void KeepTimes(const timespec& access, const timespec& modification) {
-    kept_times_ = std::array<timespec, 2>{access, modification};
+    settings_.kept_times = std::array<timespec, 2>{access, modification};
   }
 
   const std::string& kept_copy() const { return kept_copy_; }
@@ -100,52 +103,16 @@ class OutputTarget {
   // Where the converted copy could not be written: when it is in $TMPDIR
   // (the output's folder being append-only), it moves, empty again, to
   // /tmp: true when it did and the conversion may run again.
-  bool MoveCopyToLastPlace();
+  bool MoveCopyToLastPlace() { return route_ && route_->MoveCopyToLastPlace(); }
   // A system failure writing the copy, told as about the place it is in
   // when that is not the output's folder (Reason::kCopyNotHeld).
-  Failure AboutCopyPlace(Failure why) const;
+  Failure AboutCopyPlace(Failure why) const { return route_ ? route_->AboutCopyPlace(std::move(why)) : why; }
 
  private:
-  enum class Route { None, Direct, NewFile, Replace, InPlace };
+  Status Choose(Result<std::unique_ptr<OutputRoute>> route);
+  Status RouteFor(ExistingTarget target);
 
-  Status OpenExisting();
-  Status OpenNewFile();
-  bool OpenReplacement();
-  Status OpenInPlaceCopy();
-  bool RenameAllowed(const struct stat& target_info) const;
-  Status NameStillRefersToTarget() const;
-  Status NameStillRefersToTarget(const struct stat& earlier) const;
-  Status MovedOutAsLocked(const std::string& moved_to) const;
-  Status PutKeptTimes(int fd) const;
-  Status LockTarget() const;
-  std::string CopyPath(const std::string& name) const;
-  static std::string ShownPlace(const std::string& place);
-  Status MakeCopyPrivate() const;
-
-  Status CommitNewFile();
-  Status CommitReplacement();
-  Status CommitByRename();
-  Status CommitInPlace(const std::string& named_copy = {});
-  Status KeepCopy(Failure why, const std::string& named_copy = {});
-  std::string NamedCopy(const std::string& named_copy);
-  Status FlushCopy() const;
-  Status FlushNames(int directory_fd) const;
-
-  Route route_ = Route::None;
-  OutputName name_;
-  UniqueFd target_fd_;       // an existing target, or a device or pipe, open for writing
-  struct stat target_info_ {};
-  bool through_link_ = false;  // the name is a symbolic link to the target
-  bool bound_ = false;         // the target is the input, locked since before it was read
-  struct stat locked_state_ {};  // bound: the input as it was once locked
-  LockPatience patience_;
-  TemporaryFile temporary_;
-  std::string copy_directory_text_;  // where the temporary file is, for messages
-  bool copy_beside_output_ = false;  // in the output's own folder (not $TMPDIR or /tmp)
-  std::string copy_places_tried_;    // elsewhere: the folders tried, for messages
-  std::optional<std::array<timespec, 2>> kept_times_;
-  mode_t new_file_mode_ = 0;
+  std::unique_ptr<OutputRoute> route_;
+  CommitSettings settings_;
   std::string kept_copy_;
-  bool names_flushed_by_caller_ = false;
-  bool copy_on_disk_ = false;
 };

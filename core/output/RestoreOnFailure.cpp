@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-RestoreOnFailure::RestoreOnFailure(int fd) : fd_(fd), known_(::fstat(fd, &before_) == 0) {}
+RestoreOnFailure::RestoreOnFailure(int fd) : fd_(fd), looked_(StatusOf(::fstat(fd, &before_))), known_(looked_.ok()) {}
 
 Status RestoreOnFailure::GiveBackBlocks() const {
   // Cutting a file to its own size frees what was allocated past its end.

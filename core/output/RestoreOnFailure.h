@@ -18,8 +18,10 @@ class RestoreOnFailure {
   RestoreOnFailure(const RestoreOnFailure&) = delete;
   RestoreOnFailure& operator=(const RestoreOnFailure&) = delete;
 
-  // False when the file's state could not be read: nothing can be put back.
+  // False when the file's state could not be read: nothing can be put back;
+  // looked() says why.
   explicit operator bool() const { return known_; }
+  const Status& looked() const { return looked_; }
   off_t size() const { return before_.st_size; }
   const struct stat& before() const { return before_; }
 
@@ -34,5 +36,6 @@ class RestoreOnFailure {
  private:
   int fd_;
   struct stat before_ {};
+  Status looked_;
   bool known_;  // after before_, which its initialiser fills
 };

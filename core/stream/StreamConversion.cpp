@@ -28,10 +28,23 @@ void RereadIfRegularFile(int input_fd, std::size_t already_read, LineEndConverte
 }
 
 // The converter is the byte-wise one or the one for 16- and 32-bit units.
+// The failure that ended a conversion, named for the file its step is about.
+ConversionOutcome Ended(ConversionStatus status, Failure why, const ConversionNames& names, std::int64_t lines) {
+  const Step step = StepOf(status);
+  const bool about_input = step == Step::kOpen || step == Step::kRead;
+  return ConversionOutcome::Failed(std::move(why).At(step, about_input ? names.input : names.output), lines);
+}
+
+ConversionOutcome Stopped(std::int64_t lines = 0) {
+  return ConversionOutcome::Failed(Failure::Because(Reason::kStopped), lines);
+}
+
 template <typename Converter>
 ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& converter, BackgroundWriter& writer,
-                       ConversionProgress* progress) {
+                       const ConversionOptions& options) {
+  ConversionProgress* const progress = options.progress;
   ConversionStatus status = ConversionStatus::Converted;
+  bool stopped = false;
   Failure failure;
   std::string_view leading_left = leading.View();
   bool ended = leading.ended;
@@ -43,7 +56,7 @@ ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& con
     std::size_t size = held;
     if (held < converter.BlockSize() && !ended) {
       if (progress && !progress->WaitForInput(input_fd)) {
-        status = ConversionStatus::Stopped;
+        stopped = true;
         break;
       }
       Result<std::size_t> got = ReadSome(input_fd, converter.Block() + held, converter.BlockSize() - held);
@@ -63,16 +76,16 @@ ConversionOutcome Pump(int input_fd, const LeadingBytes& leading, Converter& con
       break;
     }
   }
-  if (status == ConversionStatus::Converted) status = converter.Finish(writer);
+  if (status == ConversionStatus::Converted && !stopped) status = converter.Finish(writer);
   Status written = writer.Finish();
-  if (writer.Running()) status = ConversionStatus::Stopped;  // a stop ended the wait for the writes
+  if (stopped || writer.Running()) return Stopped(converter.LineCount());  // a stop ended the wait for the writes
   // The writer's reason also explains a block the converter could not hand over.
   if (!written && (status == ConversionStatus::Converted || status == ConversionStatus::CannotWriteOutput)) {
     status = ConversionStatus::CannotWriteOutput;
     failure = written.TakeFailure();
   }
-  if (status == ConversionStatus::Converted) return {status, converter.LineCount(), {}};
-  return ConversionOutcome::Failed(status, std::move(failure), converter.LineCount());
+  if (status == ConversionStatus::Converted) return ConversionOutcome::Converted(converter.LineCount());
+  return Ended(status, std::move(failure), options.names, converter.LineCount());
 }
 
 template <typename Converter>
@@ -80,7 +93,7 @@ ConversionOutcome ConvertWith(Converter& converter, int input_fd, const LeadingB
                               const ConversionOptions& options) {
   auto writer = std::make_unique<BackgroundWriter>(output_fd, converter.MaxOutputPerBlock(), options.output_hint,
                                                    options.progress);
-  const ConversionOutcome outcome = Pump(input_fd, leading, converter, *writer, options.progress);
+  const ConversionOutcome outcome = Pump(input_fd, leading, converter, *writer, options);
   if (writer->Running()) BackgroundWriter::Abandon(std::move(writer));
   return outcome;
 }
@@ -91,9 +104,8 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   if (options.progress) options.progress->MeasureInput(input_fd);
   LeadingBytes leading;
   if (Status read = ReadLeadingBytes(input_fd, options.progress, leading); !read) {
-    const bool stopped = read.failure().stopped();
-    return ConversionOutcome::Failed(stopped ? ConversionStatus::Stopped : ConversionStatus::CannotReadInput,
-                                     read.TakeFailure());
+    if (read.failure().stopped()) return Stopped();
+    return Ended(ConversionStatus::CannotReadInput, read.TakeFailure(), options.names, 0);
   }
   try {
     if (!leading.form.InBytes()) {
@@ -108,5 +120,5 @@ ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOpt
   }
   // Only the set-up allocates or starts a thread: without its buffers the
   // output cannot be written at all.
-  return ConversionOutcome::Failed(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kNoMemory));
+  return Ended(ConversionStatus::CannotCreateOutput, Failure::Because(Reason::kNoMemory), options.names, 0);
 }

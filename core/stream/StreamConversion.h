@@ -6,12 +6,20 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "stream/BackgroundWriter.h"
 #include "stream/ConversionProgress.h"
 #include "engine/ConversionResult.h"
 #include "engine/LineEndConverter.h"
 #include "system/FileLock.h"
+
+// The names a conversion's failures give its two files, as the user named
+// them ("standard input" for a stream): a failure is named where it arises.
+struct ConversionNames {
+  std::string input;
+  std::string output;
+};
 
 struct ConversionOptions {
   std::size_t block_size = LineEndConverter::kDefaultBlockSize;
@@ -27,11 +35,12 @@ struct ConversionOptions {
   // a watcher sees progress->WaitingForLock()).
   std::chrono::milliseconds lock_limit = kDefaultLockLimit;
   std::function<void()> lock_wait_begins{};
+  ConversionNames names{};
 };
 
 // Reads `input_fd` to its end and writes the converted bytes to `output_fd`.
-// Converted, CannotReadInput, CannotWriteOutput, Stopped on request, or CannotCreateOutput when
-// its buffers or its writing thread cannot be had; a failure carries the
-// system's reason (the file is left for the caller to name). Closes neither
-// descriptor.
+// The line count, or a failure: reading (the input named as options.names
+// says), writing (the output), a stop on request (Reason::kStopped), or
+// creating the output when its buffers or its writing thread cannot be had;
+// a failure carries the system's reason. Closes neither descriptor.
 [[nodiscard]] ConversionOutcome ConvertStream(int input_fd, int output_fd, const ConversionOptions& options = {});

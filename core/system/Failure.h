@@ -1,18 +1,28 @@
 #pragma once
 // Why something failed, as a value: the step that failed, the system's error
-// number saved at the very call that failed, the file it was about, or a
-// reason of the program's own. A function that can fail returns a Result
-// (a value or a Failure) or a Status (nothing or a Failure); nobody reads
-// errno after the call that set it has returned through others.
+// number saved at the very call that failed, the file it was about and that
+// file's role, or a reason of the program's own, and where the converted text
+// was kept when it could not take its place. A function that can fail
+// returns a Result (a value or a Failure) or a Status (nothing or a
+// Failure); nobody reads errno after the call that set it has returned
+// through others. The same value reaches both front ends, which put it into
+// words in one place (report/).
 
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 // What was being done to the file: the verb of "cannot open 'x'".
 enum class Step { kOpen, kCreate, kRead, kWrite };
+
+// Which of a conversion's files a failure is about.
+enum class Role {
+  kNone,             // not known yet: the caller that knows the file names it
+  kInput,            // the file read
+  kOutput,           // the file written
+  kTemporaryFolder,  // the folder that was to hold a copy or a spill file ($TMPDIR, /tmp): `place`
+};
 
 // Why, when it is not simply a system error number.
 enum class Reason {
@@ -23,42 +33,41 @@ enum class Reason {
   kLocked,        // another program held a lock on the file for longer than the wait allowed
   kIsDirectory,   // a directory where a file was wanted
   kIsTheInput,    // the output is the input file itself
-  kStopped,       // the user stopped it: no failure to report
+  kStopped,       // the user stopped it: no failure to report (the one way a stop is told)
   kNoMemory,      // no memory or thread for the work
   kUnrestorable,  // writing would take away a capability or set-ID bit this user cannot put back
   kBlanksNotHeld,  // a long blank run of a pipe's text found no temporary file; `error` tells why
   kCopyNotHeld,   // the converted copy could not be made or written in `place` ($TMPDIR, /tmp); `error` tells why
+  kNoCleanupPlace,  // too many named temporary files at once to remove them all on an interrupt
 };
 
 struct Failure {
   Step step = Step::kWrite;
   Reason reason = Reason::kSystem;
   int error = 0;     // the system's error number (Reason::kSystem, and behind kBlanksNotHeld), else 0
-  std::string file;  // the file it is about, as the user named it; "" until known
-  std::string place;  // kCopyNotHeld: the folders tried for the copy, as "$TMPDIR (/x) or /tmp"
+  std::string file{};  // the file it is about, as the user named it; "" until known
+  std::string place{};  // kCopyNotHeld: the folders tried for the copy, as "$TMPDIR (/x) or /tmp"
+  Role role = Role::kNone;
+  std::string kept_copy{};  // the path of the copy that holds the converted text, when it could not take its place
 
   // The failure a call just reported in errno.
   static Failure FromErrno() { return System(errno); }
-  static Failure System(int error) { return Failure{Step::kWrite, Reason::kSystem, error, {}, {}}; }
-  static Failure Because(Reason reason) { return Failure{Step::kWrite, reason, 0, {}, {}}; }
+  static Failure System(int error) { return Failure{.error = error}; }
+  static Failure Because(Reason reason) { return Failure{.reason = reason}; }
 
   bool stopped() const { return reason == Reason::kStopped; }
-  // The same failure, told as a failure at `step` of `file`.
+  // The same failure, told as a failure at `step` of `file`: the input for
+  // an open or a read, the output for a create or a write, unless a role
+  // was given already (the temporary folder).
   Failure At(Step at, std::string name) && {
     step = at;
     file = std::move(name);
+    if (role == Role::kNone || role == Role::kInput || role == Role::kOutput) {
+      role = at == Step::kOpen || at == Step::kRead ? Role::kInput : Role::kOutput;
+    }
     return std::move(*this);
   }
 };
-
-// The failure as one line of words, without the program's name:
-//   cannot open 'x.txt': No such file or directory
-//   cannot write 'x.txt': the file was replaced by another program
-std::string DescribeFailure(const Failure& failure);
-// The same with the file's name as the caller shows it (quoted, escaped).
-std::string DescribeFailure(const Failure& failure, std::string_view shown_file);
-// Only the reason's words: "No such file or directory".
-std::string DescribeReason(const Failure& failure);
 
 // A value, or the failure that kept it from being had.
 template <typename T>

@@ -79,8 +79,8 @@ void InstallInterruptCleanup() {
   }
 }
 
-int RegisterTemporaryName(int directory_fd, const char* name) {
-  if (std::strlen(name) >= sizeof places[0].name) return -1;
+Result<int> RegisterTemporaryName(int directory_fd, const char* name) {
+  if (std::strlen(name) >= sizeof places[0].name) return Failure::System(ENAMETOOLONG);
   for (int handle = 0; handle < kPlaces; ++handle) {
     Place& place = places[handle];
     int expected = kFree;
@@ -91,7 +91,7 @@ int RegisterTemporaryName(int directory_fd, const char* name) {
     place.state.store(kValid);
     return handle;
   }
-  return -1;
+  return Failure::Because(Reason::kNoCleanupPlace);
 }
 
 void SetTemporaryFileDescriptor(int handle, int fd) {

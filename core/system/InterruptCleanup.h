@@ -6,6 +6,8 @@
 // new file in place, writing over the target) before the process ends. A
 // file with no name (O_TMPFILE) goes with the process by itself.
 
+#include "system/Failure.h"
+
 // Makes the signals above remove the registered temporary files and then end
 // the process as the signal would. Installed by the vesprel-convert command;
 // without it the registry is never consulted.
@@ -13,9 +15,10 @@ void InstallInterruptCleanup();
 
 // Registers the file `name` in the directory `directory_fd` (which must stay
 // open until it is forgotten) for removal on an interrupt. A handle for
-// ForgetTemporaryName, or -1 when all the places are taken (then the caller
-// must not make the file).
-[[nodiscard]] int RegisterTemporaryName(int directory_fd, const char* name);
+// ForgetTemporaryName, or why not (then the caller must not make the file):
+// ENAMETOOLONG for a name longer than a place holds, Reason::kNoCleanupPlace
+// when all the places are taken.
+[[nodiscard]] Result<int> RegisterTemporaryName(int directory_fd, const char* name);
 // The descriptor the file is open by, closed before the file is removed: a
 // FUSE file system keeps a removed file that is still open under a hidden
 // name until it is closed.

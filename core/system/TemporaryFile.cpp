@@ -89,8 +89,9 @@ Status TemporaryFile::CreateNamed() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string candidate = FreshName(".vesprel-");
     const DeferInterrupts whole_step;
-    const int handle = RegisterTemporaryName(directory_.get(), candidate.c_str());
-    if (handle < 0) return Failure::System(EMFILE);
+    const Result<int> registered = RegisterTemporaryName(directory_.get(), candidate.c_str());
+    if (!registered) return registered.failure();
+    const int handle = *registered;
     FdResult opened =
         FdOf(::openat(directory_.get(), candidate.c_str(), kOpenFlags | O_CREAT | O_EXCL, kPrivate));
     if (opened) {
@@ -138,14 +139,14 @@ Status TemporaryFile::RenameToAbsentName(int directory_fd, const std::string& na
   return StatusOf(::renameat(directory_.get(), name_.c_str(), directory_fd, name.c_str()));
 }
 
-std::string TemporaryFile::LinkFresh(const std::string& prefix) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+Result<std::string> TemporaryFile::LinkFresh(const std::string& prefix) {
+  Status linked = Failure::System(EEXIST);
+  for (int attempt = 0; attempt < kAttempts && !linked && linked.error() == EEXIST; ++attempt) {
     std::string candidate = FreshName(prefix);
-    const Status linked = Link(directory_.get(), candidate);
+    linked = Link(directory_.get(), candidate);
     if (linked) return candidate;
-    if (linked.error() != EEXIST) return {};
   }
-  return {};
+  return linked.TakeFailure();
 }
 
 void TemporaryFile::ForgetName() {

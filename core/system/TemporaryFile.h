@@ -43,8 +43,8 @@ class TemporaryFile {
   // file systems through FUSE), the name is looked at first, then renamed to.
   Status Link(int directory_fd, const std::string& name);
   // Gives the file a fresh name that starts with `prefix` in its own
-  // directory: the name, or "" when it cannot have one.
-  [[nodiscard]] std::string LinkFresh(const std::string& prefix);
+  // directory: the name, or the failure of the link that was refused.
+  [[nodiscard]] Result<std::string> LinkFresh(const std::string& prefix);
 
   // Closes the file and removes its temporary name, if it has one.
   void Discard();

@@ -90,6 +90,19 @@ TEST_F(ConvertCommandTest, RejectsAWrongCallInOneLineAndExit64) {
   }
 }
 
+// A name or an option with a quote, a line end or an escape sequence in it is
+// shown quoted and escaped as the shell reads it back, never as bytes a
+// terminal acts on: the same line the window shows for the same failure.
+TEST_F(ConvertCommandTest, ShowsNamesAndOptionsAsTheShellReadsThemBack) {
+  const ShellResult missing = Run("\"$(printf 'it\\047s\\n\\033[31m.txt')\" out.txt");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Can NOT Open Input File\n"
+                         "vesprel-convert: cannot open 'it'\\''s'$'\\n\\033''[31m.txt': No such file or directory\n");
+  const ShellResult option = Run("\"$(printf -- '--\\033[2J')\" in.txt out.txt");
+  EXPECT_EQ(option.exit_code, 64);
+  EXPECT_TRUE(option.err.starts_with("vesprel-convert: unknown option '--'$'\\033''[2J'\n")) << option.err;
+}
+
 TEST_F(ConvertCommandTest, AnswersHelpAndVersion) {
   const ShellResult help = Run("--help");
   EXPECT_EQ(help.exit_code, 0);

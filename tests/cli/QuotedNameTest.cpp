@@ -1,7 +1,7 @@
 // File names shown to a person: quoted as the shell reads them back, with
 // every byte a terminal could act on escaped.
 
-#include "QuotedName.h"
+#include "report/QuotedName.h"
 
 #include <gtest/gtest.h>
 

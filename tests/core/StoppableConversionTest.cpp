@@ -41,7 +41,7 @@ TEST_F(StoppableConversionTest, CountsTheBytesOfARegularFileAndItsSize) {
   const std::string text(10000, 'x');
   WriteFile(in, text + "\n");
   const ConversionOutcome outcome = ConvertNamedFiles(in.c_str(), out.c_str(), Watched());
-  EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+  EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
   EXPECT_EQ(outcome.Result(), 1);
   EXPECT_EQ(progress.BytesRead(), text.size() + 1);
   EXPECT_EQ(progress.InputSize(), static_cast<std::int64_t>(text.size() + 1));
@@ -52,7 +52,7 @@ TEST_F(StoppableConversionTest, StopBeforeTheFirstBlockKeepsTheOldOutputAndLeave
   WriteFile(out, "old");
   progress.RequestStop();
   const ConversionOutcome outcome = ConvertNamedFiles(in.c_str(), out.c_str(), Watched());
-  EXPECT_EQ(outcome.status, ConversionStatus::Stopped);
+  EXPECT_TRUE(outcome.stopped());
   EXPECT_EQ(outcome.Result(), kResultStopped);
   EXPECT_EQ(ReadFile(out), "old");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt", "out.txt"}));
@@ -76,7 +76,7 @@ TEST_F(StoppableConversionTest, StopEndsAWaitForInputThatDoesNotCome) {
 
   progress.RequestStop();
   ASSERT_EQ(running.wait_for(5s), std::future_status::ready);
-  EXPECT_EQ(running.get().status, ConversionStatus::Stopped);
+  EXPECT_TRUE(running.get().stopped());
   EXPECT_EQ(ReadFile(out), "old");
   EXPECT_EQ(dir.Entries(), (Names{"out.txt"}));
 }
@@ -100,7 +100,7 @@ TEST_F(StoppableConversionTest, StopEndsAWaitForALockOnTheFileItself) {
 
   progress.RequestStop();
   ASSERT_EQ(running.wait_for(5s), std::future_status::ready);
-  EXPECT_EQ(running.get().status, ConversionStatus::Stopped);
+  EXPECT_TRUE(running.get().stopped());
   EXPECT_FALSE(progress.WaitingForLock());
   EXPECT_EQ(ReadFile(in), "a \nb\n");
   EXPECT_EQ(dir.Entries(), (Names{"in.txt"}));

@@ -43,7 +43,7 @@ TEST(StreamConversion, MatchesTheModelWithTinyBlocks) {
   const ConversionOutcome outcome =
       ConvertStream(files.in.get(), files.out.get(), {.block_size = 7, .carry_memory = 3});
   const ModelResult expected = ConvertByteAtATime(input);
-  EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+  EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
   EXPECT_EQ(outcome.line_count, expected.line_count);
   EXPECT_TRUE(ReadFile(dir / "out") == expected.output);
 }
@@ -61,7 +61,7 @@ TEST(StreamConversion, AppendsAfterWhatTheOutputAlreadyHolds) {
     ASSERT_TRUE(WriteAll(files.out.get(), "head", 4));
     const ConversionOutcome outcome =
         ConvertStream(files.in.get(), files.out.get(), {.block_size = block_size, .carry_memory = 3});
-    EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+    EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
     EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output) << "block size " << block_size;
   }
 }
@@ -79,7 +79,7 @@ TEST(StreamConversion, ReservesNoBlockPastTheEndOfTheOutput) {
                                                   {.output_hint = BackgroundWriter::FileHint::kReserveBlocks});
   struct stat info {};
   ASSERT_EQ(::fstat(files.out.get(), &info), 0);
-  EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+  EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
   EXPECT_TRUE(ReadFile(dir / "out") == "head" + ConvertByteAtATime(input).output);
   const std::int64_t whole_blocks = (info.st_size + info.st_blksize - 1) / info.st_blksize * info.st_blksize;
   EXPECT_LE(std::int64_t{info.st_blocks} * 512, whole_blocks);
@@ -93,7 +93,7 @@ TEST(StreamConversion, ReportsAFailedWriteAndStops) {
   const ConversionOutcome outcome = ConvertStream(in, out, {.block_size = 100, .carry_memory = 3});
   ::close(in);
   ::close(out);
-  EXPECT_EQ(outcome.status, ConversionStatus::CannotWriteOutput);
+  EXPECT_EQ(outcome.status(), ConversionStatus::CannotWriteOutput);
   EXPECT_EQ(outcome.Result(), -4);
 }
 

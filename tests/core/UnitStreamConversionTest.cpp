@@ -53,7 +53,7 @@ TEST(UnitStreamConversion, ConvertsAFileInTheUnitsItsMarkChoosesWithBlocksOfAnyS
       ASSERT_TRUE(files.Open());
       const ConversionOutcome outcome =
           ConvertStream(files.in.get(), files.out.get(), {.block_size = block_size, .carry_memory = 3});
-      EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+      EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
       EXPECT_EQ(outcome.line_count, expected.line_count);
       EXPECT_TRUE(ReadFile(dir / "out") == expected.output) << 8 * form.width << "-bit, block " << block_size;
     }
@@ -120,7 +120,7 @@ TEST(UnitStreamConversion, APipeGivingItsFirstBytesOneAtATimeIsWaitedForUntilThe
     PipedConversion conversion(dir / "out");
     for (const std::string& piece : c.pieces) ASSERT_TRUE(conversion.Feed(piece));
     const ConversionOutcome outcome = conversion.Finish();
-    EXPECT_EQ(outcome.status, ConversionStatus::Converted);
+    EXPECT_EQ(outcome.status(), ConversionStatus::Converted);
     EXPECT_EQ(outcome.line_count, c.lines);
     EXPECT_EQ(ReadFile(dir / "out"), c.output) << testing::PrintToString(c.pieces);
   }
@@ -133,7 +133,7 @@ TEST(UnitStreamConversion, AStopEndsTheWaitForTheRestOfAMark) {
   ASSERT_TRUE(conversion.Feed("\xff\xfe"));
   EXPECT_TRUE(conversion.StillWaiting());
   progress.RequestStop();
-  EXPECT_EQ(conversion.Finish().status, ConversionStatus::Stopped);
+  EXPECT_TRUE(conversion.Finish().stopped());
   EXPECT_EQ(progress.BytesRead(), 2u);
 }
 

@@ -42,4 +42,25 @@ gone 'Conversion Complete' || fail "Enter did not close the report"
 
 focus "$main"
 escape_ends_program
-echo "both boxes were read with their file"
+
+# A name with a quote and an escape sequence (vesprel FILE, since typing ends
+# at Esc): read as vesprel-convert prints it, quoted and escaped as the shell
+# reads it back: '.../it'\''s'$'\033''[31m.txt'.
+start_program "$(printf "%s/it's\033[31m.txt" "$work")"
+activate "$main"
+# Started with a file, the window has the focus in the output field.
+xdotool type --delay 20 "$work/out.txt"
+xdotool key Return
+failure=$(window 'System Error') || fail "no failure box for a missing input with an odd name"
+q="'" bs='\'
+"$(dirname "$0")/heard_in_box.py" 'System Error' \
+  "Can NOT Open Input File
+
+cannot open $q$work/it$q$bs$q${q}s$q\$$q${bs}033$q$q[31m.txt$q: No such file or directory" ||
+  fail "the odd name was not read quoted and escaped"
+focus "$failure"
+xdotool key Return
+gone 'System Error' || fail "Enter did not close the failure box"
+activate "$main"
+escape_ends_program
+echo "both boxes were read with their file, an odd name quoted"

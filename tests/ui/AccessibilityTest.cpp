@@ -3,7 +3,7 @@
 // as dialogs with their captions, and a report by its whole text.
 #include "ConversionFilesFixture.h"
 
-#include "engine/ConversionReports.h"
+#include "report/ReportTexts.h"
 #include "windows/control_classes.h"
 
 #include <QAccessible>
@@ -100,6 +100,28 @@ TEST_F(ReportAccessibilityTest, EachReportIsReadWithItsFileAndReason) {
     EXPECT_EQ(heard.front(), c.caption);
     EXPECT_TRUE(heard.contains(c.text)) << heard.join('|').toStdString();
   }
+}
+
+// A name a terminal or a reader could take for something else (a quote, an
+// escape sequence, a tab) is read as vesprel-convert prints it: quoted and
+// escaped as the shell reads it back. (A field keeps no line end: a pasted
+// one ends the name.)
+TEST_F(ReportAccessibilityTest, AReportedNameIsQuotedAsTheCommandLineQuotesIt) {
+  const QString name = PathOf("it's\033[31m\t.txt");
+  SetFieldText(ID_INPUT_FILE_NAME, name);
+  SetFieldText(ID_OUTPUT_FILE_NAME, PathOf("out.txt"));
+  QStringList heard;
+  auto listen = [&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return false;
+    for (QObject* child : box->findChildren<QWidget*>()) heard << AnnouncedOf(child).name;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  };
+  CommandWith(IDOK, {listen});
+  const QString quoted = "'" + PathOf("it") + "'\\''s'$'\\033''[31m'$'\\t''.txt'";
+  const QString text = QString(kReportCannotOpenInput) + "\n\ncannot open " + quoted + ": No such file or directory";
+  EXPECT_TRUE(heard.contains(text)) << heard.join('|').toStdString();
 }
 
 }  // namespace

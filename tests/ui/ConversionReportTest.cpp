@@ -2,7 +2,7 @@
 // relative to; the folder a window takes bare names in.
 #include "conversion/ConversionReport.h"
 #include "conversion/NameFolder.h"
-#include "engine/ConversionReports.h"
+#include "report/ReportTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,16 @@ std::string CurrentFolder() {
 
 TEST(ConversionReportTest, AFailureGivesTheWholePathsItTried) {
   const std::string here = CurrentFolder();
-  const Failure denied{Step::kCreate, Reason::kSystem, EACCES, "notes-dos.txt", {}};
-  const std::string text = FailureReport(-2, denied, "notes-dos.txt.vesprel-0123456789ab");
+  const Failure denied{.step = Step::kCreate, .error = EACCES, .file = "notes-dos.txt", .role = Role::kOutput,
+                       .kept_copy = "notes-dos.txt.vesprel-0123456789ab"};
+  const std::string text = FailureReport(denied);
   EXPECT_NE(text.find("'" + here + "/notes-dos.txt': Permission denied"), std::string::npos) << text;
   EXPECT_NE(text.find("kept in " + here + "/notes-dos.txt.vesprel-0123456789ab"), std::string::npos) << text;
   EXPECT_EQ(text.rfind(kReportCannotCreateOutput, 0), 0u) << text;
 
-  const Failure absolute{Step::kOpen, Reason::kSystem, ENOENT, "/nowhere/in.txt", {}};
-  EXPECT_NE(FailureReport(-1, absolute, "").find("'/nowhere/in.txt'"), std::string::npos);
-  EXPECT_NE(FailureReport(-2, Failure{Step::kCreate, Reason::kSystem, ENOENT, "", {}}, "").find("No output file was named"),
+  const Failure absolute{.step = Step::kOpen, .error = ENOENT, .file = "/nowhere/in.txt", .role = Role::kInput};
+  EXPECT_NE(FailureReport(absolute).find("'/nowhere/in.txt'"), std::string::npos);
+  EXPECT_NE(FailureReport(Failure{.step = Step::kCreate, .error = ENOENT}).find("No output file was named"),
             std::string::npos);
 }
 

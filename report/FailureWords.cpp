@@ -1,6 +1,8 @@
-#include "system/Failure.h"
+#include "report/FailureWords.h"
 
 #include <cstring>
+
+#include "report/QuotedName.h"
 
 namespace {
 
@@ -52,14 +54,14 @@ std::string DescribeReason(const Failure& failure) {
       if (failure.error != 0) words += std::string(": ") + std::strerror(failure.error);
       return words;
     }
+    case Reason::kNoCleanupPlace:
+      return "too many temporary files are open at once";
   }
   return "";
 }
 
-std::string DescribeFailure(const Failure& failure) { return DescribeFailure(failure, "'" + failure.file + "'"); }
-
-std::string DescribeFailure(const Failure& failure, std::string_view shown_file) {
-  std::string line = std::string("cannot ") + VerbOf(failure.step) + " " + std::string(shown_file);
+std::string DescribeFailure(const Failure& failure) {
+  std::string line = std::string("cannot ") + VerbOf(failure.step) + " " + QuotedName(failure.file);
   const std::string reason = DescribeReason(failure);
   if (!reason.empty()) line += ": " + reason;
   return line;

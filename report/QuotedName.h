@@ -1,6 +1,6 @@
 #pragma once
-// File names as vesprel-convert shows them to a person: quoted so that a
-// shell reads them back as the same bytes, and with every byte a terminal
+// File names as both vesprel-convert and the window show them to a person,
+// in every message: quoted so that a shell reads them back as the same bytes, and with every byte a terminal
 // could act on written as an escape. A name is taken as UTF-8; control
 // characters (C0, DEL, C1) and bytes that are not UTF-8 are escaped, as in
 //   'a'$'\n''b'   'e'$'\033''[31mx'   "it's"   'u'$'\351''v'

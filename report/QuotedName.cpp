@@ -1,4 +1,4 @@
-#include "QuotedName.h"
+#include "report/QuotedName.h"
 
 #include <cstddef>
 

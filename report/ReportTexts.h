@@ -1,6 +1,6 @@
 #pragma once
-// The texts that tell the user how a conversion ended, keyed by its status:
-// shared by the window's OK command and the vesprel-convert command.
+// The report lines that tell the user how a conversion ended, keyed by its
+// status: the window's box and vesprel-convert's two-name form show the same.
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ inline constexpr const char kReportCannotWriteOutput[] = "Can NOT Write Output F
 // printf format, filled in with the line count as a long.
 inline constexpr const char kReportLinesProcessedFormat[] = "Total Lines Processed = %ld";
 
-// The failure text for a status; nullptr for Converted and Stopped.
+// The failure text for a status; nullptr for Converted.
 constexpr const char* FailureReportText(ConversionStatus status) {
   switch (status) {
     case ConversionStatus::CannotOpenInput:
@@ -30,7 +30,7 @@ constexpr const char* FailureReportText(ConversionStatus status) {
 }
 
 // The same for a result number as ConversionOutcome::Result() gives it
-// (-1 .. -4); nullptr for a line count or a stop.
+// (-1 .. -4); nullptr for a line count or a stop (kResultStopped).
 constexpr const char* FailureReportText(std::int32_t result) {
   switch (result) {
     case -1:
