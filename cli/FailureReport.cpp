@@ -4,7 +4,9 @@
 #include "engine/ConversionReports.h"
 
 void PrintFailure(std::FILE* stream, ConversionStatus status, const Failure& failure) {
-  if (const char* report = FailureReportText(status)) std::fprintf(stream, "%s\n", report);
+  // A failure is told on standard error; when that cannot be written either,
+  // the exit status is all that is left to tell it.
+  if (const char* report = FailureReportText(status)) static_cast<void>(std::fprintf(stream, "%s\n", report));
   PrintFailureLine(stream, failure);
 }
 
@@ -17,7 +19,7 @@ void PrintWaitingNote(const std::string& name) {
 }
 
 void PrintNote(std::FILE* stream, const std::string& text) {
-  std::fprintf(stream, "vesprel-convert: %s\n", text.c_str());
+  static_cast<void>(std::fprintf(stream, "vesprel-convert: %s\n", text.c_str()));  // as above
 }
 
 int ExitStatusFor(ConversionStatus status) {

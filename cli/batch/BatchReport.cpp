@@ -1,6 +1,5 @@
 #include "BatchReport.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "FailureReport.h"
@@ -86,12 +85,13 @@ void BatchReport::Note(const std::string& text) {
 }
 
 // A directory named among the files is most often a tree meant to be
-// walked: the hint shows how to give its files.
+// walked: the hint shows how to give its files. The batch opens a name for
+// reading, which Linux allows a directory, and looks at what it opened: a
+// directory is always found so, never as open(2)'s EISDIR.
 void BatchReport::Failure(const std::string& name, const FileVerdict& verdict) {
   failed_ = true;
   listing_.Flush();
-  if (verdict.failure.step == Step::kOpen && (verdict.failure.reason == Reason::kIsDirectory ||
-                                              verdict.failure.error == EISDIR)) {
+  if (verdict.failure.step == Step::kOpen && verdict.failure.reason == Reason::kIsDirectory) {
     PrintNote(stderr, QuotedName(name) + " is a directory: give files, e.g. git ls-files -z | vesprel-convert " +
                           (settings_.job.check ? "--check" : "-i") + " --files0-from=-");
     return;
@@ -106,7 +106,8 @@ void BatchReport::Finish() {
     failed_ = true;
     PrintNote(stderr, "cannot write standard output: " + DescribeReason(written.failure()));
   }
-  if (!settings_.quiet) std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str());
+  // The summary goes to standard error; the exit status says the same.
+  if (!settings_.quiet) static_cast<void>(std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str()));
 }
 
 int BatchReport::ExitStatus() const {

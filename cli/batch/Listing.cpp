@@ -23,7 +23,8 @@ void Listing::Name(std::string_view name) {
 void Listing::Converted(std::string_view name, std::int64_t line_count) {
   if (zero_) return Name(name);
   char count[64];
-  std::snprintf(count, sizeof count, kReportLinesProcessedFormat, static_cast<long>(line_count));
+  // A count and its words always fit: nothing to check.
+  static_cast<void>(std::snprintf(count, sizeof count, kReportLinesProcessedFormat, static_cast<long>(line_count)));
   Line((terminal_ ? ShownName(name) : std::string(name)) + ": " + count);
 }
 
