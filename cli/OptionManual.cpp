@@ -25,8 +25,8 @@ std::string Name(const OptionSpec& spec) { return spec.short_name != '\0' ? Shor
 std::string EntryLabel(const OptionSpec& spec) {
   const std::string argument(spec.manual_argument);
   if (spec.short_name != '\0' && !spec.argument.empty()) {
-    return ".BR \"" + ShortName(spec) + " \" \\fI" + argument + "\\fP \", \" " + LongName(spec) + "= \\fI" +
-           argument + "\\fP";
+    return ".BR \"" + ShortName(spec) + " \" \\fI" + argument + "\\fP \", \" " + LongName(spec) + "= \\fI" + argument +
+           "\\fP";
   }
   if (spec.short_name != '\0') return ".BR " + ShortName(spec) + " \", \" " + LongName(spec);
   if (!spec.argument.empty()) return ".BI " + LongName(spec) + "= " + argument;
@@ -41,8 +41,8 @@ std::string SynopsisSettings(unsigned form) {
     if (spec.role != Role::kSetting || (spec.forms & form) == 0) continue;
     const std::string argument = "\\fI" + std::string(spec.manual_argument) + "\\fP";
     if (!spec.argument.empty()) {
-      valued += ".RB [ \"" + (spec.short_name != '\0' ? ShortName(spec) + " " : LongName(spec) + "=") + argument +
-                "\" ]\n";
+      valued +=
+          ".RB [ \"" + (spec.short_name != '\0' ? ShortName(spec) + " " : LongName(spec) + "=") + argument + "\" ]\n";
     } else if (spec.short_name != '\0') {
       letters += spec.short_name;
     } else {
@@ -60,9 +60,7 @@ std::vector<const OptionSpec*> Matching(bool (*wanted)(const OptionSpec&)) {
   return found;
 }
 
-bool ChoosesBatchForm(const OptionSpec& spec) {
-  return spec.role == Role::kForm && (spec.forms & ~Form::kBatch) == 0;
-}
+bool ChoosesBatchForm(const OptionSpec& spec) { return spec.role == Role::kForm && (spec.forms & ~Form::kBatch) == 0; }
 bool StandsAlone(const OptionSpec& spec) { return spec.role == Role::kForm && spec.forms == Form::kAlone; }
 bool GivesNames(const OptionSpec& spec) { return spec.role == Role::kNames; }
 bool BatchOnly(const OptionSpec& spec) { return spec.role != Role::kForm && (spec.forms & Form::kTwoNames) == 0; }
@@ -103,8 +101,8 @@ std::string OptionsClosing() {
 
 std::string ManualSynopsis() {
   // Names are not hyphenated, and lines not stretched, in the list of options.
-  std::string lines = ".nh\n.ad l\n.B vesprel-convert\n" + SynopsisSettings(Form::kTwoNames) +
-                      ".RB [ \\-\\- ]\n.I input\n.I output\n";
+  std::string lines =
+      ".nh\n.ad l\n.B vesprel-convert\n" + SynopsisSettings(Form::kTwoNames) + ".RB [ \\-\\- ]\n.I input\n.I output\n";
   lines += ".br\n" + BatchFormLine() + ".RB [ \\-\\- ]\n.IR file ...\n";
   for (const OptionSpec* names : Matching(GivesNames)) {
     lines += ".br\n" + BatchFormLine() + EntryLabel(*names) + "\n";

@@ -53,9 +53,9 @@ struct OptionSpec {
   std::string_view manual_argument;  // the value's name in the manual ("seconds")
   unsigned forms;                    // the Form bits it goes with
   Role role;
-  bool in_usage;                     // named in --help's usage lines, which leave out the rarer ones
-  std::string_view help;             // its lines in --help, each ended by a line end
-  std::string_view manual;           // its paragraph in the manual (troff), ended by a line end
+  bool in_usage;            // named in --help's usage lines, which leave out the rarer ones
+  std::string_view help;    // its lines in --help, each ended by a line end
+  std::string_view manual;  // its paragraph in the manual (troff), ended by a line end
 };
 
 // Every option, in the order --help and the manual list them.

@@ -38,7 +38,8 @@ std::string UsageSettings(unsigned form) {
   for (const OptionSpec& spec : OptionTable()) {
     if (!spec.in_usage || spec.role != Role::kSetting || (spec.forms & form) == 0) continue;
     if (!spec.argument.empty()) {
-      valued += " [" + (spec.short_name != '\0' ? OptionName(spec) + " " + std::string(spec.argument) : LongForm(spec)) + "]";
+      valued +=
+          " [" + (spec.short_name != '\0' ? OptionName(spec) + " " + std::string(spec.argument) : LongForm(spec)) + "]";
     } else if (spec.short_name != '\0') {
       letters += spec.short_name;
     } else {
@@ -88,8 +89,8 @@ std::string FormOptionNames() {
 }
 
 std::string HelpUsageLines() {
-  const std::string two_names = "vesprel-convert" + UsageSettings(Form::kTwoNames) +
-                                EndOfOptionsInUsage(Form::kTwoNames) + " INPUT OUTPUT\n";
+  const std::string two_names =
+      "vesprel-convert" + UsageSettings(Form::kTwoNames) + EndOfOptionsInUsage(Form::kTwoNames) + " INPUT OUTPUT\n";
   const std::string batch = "       vesprel-convert " + BatchFormChoice() + UsageSettings(Form::kBatch);
   std::string lines = "Usage: " + two_names + batch + EndOfOptionsInUsage(Form::kBatch) + " FILE...\n";
   for (const OptionSpec& spec : OptionTable()) {

@@ -29,8 +29,8 @@ void ProgressLine::Draw(std::size_t files_done, std::uint64_t bytes_done, Clock:
   // other.) The line itself is only a sight for a person at a terminal: one
   // not drawn costs nothing, so no result here is checked.
   static_cast<void>(std::fflush(stdout));
-  static_cast<void>(std::fprintf(stderr, "\r\033[Kvesprel-convert: %zu of %zu files, %.1f MiB, %.1f MiB/s",
-                                 files_done, total_files_, static_cast<double>(bytes_done) / kMiB,
+  static_cast<void>(std::fprintf(stderr, "\r\033[Kvesprel-convert: %zu of %zu files, %.1f MiB, %.1f MiB/s", files_done,
+                                 total_files_, static_cast<double>(bytes_done) / kMiB,
                                  static_cast<double>(bytes_done) / kMiB / seconds));
   static_cast<void>(std::fflush(stderr));
   last_drawn_ = now;

@@ -23,7 +23,9 @@ struct BlankRunEnd {
 [[gnu::always_inline]] inline bool LineEndFollows(std::uint64_t next_line_ends, std::uint64_t next_blanks,
                                                   const char* next_piece, const char* end, BlankRunEnd& known) {
   const std::uint64_t content = ~next_blanks;
-  if (content != 0) [[likely]] return (next_line_ends & content & (0 - content)) != 0;
+  if (content != 0) [[likely]] {
+    return (next_line_ends & content & (0 - content)) != 0;
+  }
   if (known.run_end <= next_piece) {
     known.run_end = SkipBlanks(next_piece, end);
     known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';

@@ -55,7 +55,10 @@ constexpr std::array<std::uint8_t, kEntries> BlankByLowBits(Other other) {
   static_assert((kEntries & (kEntries - 1)) == 0);
   std::array<std::uint8_t, kEntries> table{};
   for (std::size_t i = 0; i < kEntries; ++i) table[i] = other(i);
-  for (const char blank : kBlanks) table[static_cast<std::uint8_t>(blank) & (kEntries - 1)] = static_cast<std::uint8_t>(blank);
+  for (const char blank : kBlanks) {
+    const auto byte = static_cast<std::uint8_t>(blank);
+    table[byte & (kEntries - 1)] = byte;
+  }
   return table;
 }
 

@@ -122,7 +122,8 @@ VESPREL_AVX2 inline char* Expand64(char* out, const char* in, std::uint64_t expa
 #pragma GCC unroll 8
   for (int group = 0; group < 8; ++group) {
     const std::uint32_t mask = masks[group];
-    const __m128i bytes = WithLineEnd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + std::ptrdiff_t{8} * group)));
+    const __m128i bytes =
+        WithLineEnd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + std::ptrdiff_t{8} * group)));
     const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kExpand.rewrites[mask].at));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, index));
     out += kExpand.sizes[mask];

@@ -38,7 +38,7 @@ std::string FreshName(const std::string& prefix) {
   char text[kFreshNameDigits + 1];
   // Twelve hex digits always fit: nothing to check.
   static_cast<void>(std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(kFreshNameDigits),
-                static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull)));
+                                  static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull)));
   return prefix + text;
 }
 

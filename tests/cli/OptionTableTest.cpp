@@ -117,8 +117,8 @@ TEST(OptionTable, TheManualNamesEachOptionAndHoldsItsParagraph) {
     std::string name = "\\-\\-";
     for (const char c : spec.long_name) name += c == '-' ? std::string("\\-") : std::string(1, c);
     // Short names stand alone ("\-j N") or joined with others ("[ \-kqvz ]").
-    const bool in_synopsis = spec.short_name != '\0' ? JoinedOrAlone(synopsis, spec.short_name)
-                                                      : synopsis.find(name) != std::string::npos;
+    const bool in_synopsis =
+        spec.short_name != '\0' ? JoinedOrAlone(synopsis, spec.short_name) : synopsis.find(name) != std::string::npos;
     EXPECT_TRUE(in_synopsis) << name << " missing from the SYNOPSIS";
     EXPECT_NE(options.find(name), std::string::npos) << name << " missing from OPTIONS";
     EXPECT_NE(options.find(std::string(spec.manual)), std::string::npos) << name << "'s paragraph missing from OPTIONS";
