@@ -56,34 +56,34 @@ class Parser {
     const std::string_view name = option.substr(0, equals);
     const std::optional<std::string_view> value =
         equals == std::string_view::npos ? std::nullopt : std::optional(option.substr(equals + 1));
-    const OptionSpec* spec = FindLongOption(name.substr(2));
-    if (spec == nullptr || (value && spec->argument.empty())) return Fail("unknown option " + std::string(option));
-    if (spec->argument.empty()) return Apply(*spec, std::nullopt);
+    const OptionRow* row = FindLongOption(name.substr(2));
+    if (row == nullptr || (value && row->argument.empty())) return Fail("unknown option " + std::string(option));
+    if (row->argument.empty()) return Apply(*row, std::nullopt);
     const std::optional<std::string_view> given = value ? value : NextArgument();
     if (!given) return Fail(std::string(name) + " needs a value");
-    Apply(*spec, given);
+    Apply(*row, given);
   }
 
   void ShortOptions(std::string_view letters) {
     for (std::size_t i = 0; i < letters.size() && problem_.empty(); ++i) {
-      const OptionSpec* spec = FindShortOption(letters[i]);
-      if (spec == nullptr) return Fail("unknown option -" + std::string(1, letters[i]));
-      if (spec->argument.empty()) {
-        Apply(*spec, std::nullopt);
+      const OptionRow* row = FindShortOption(letters[i]);
+      if (row == nullptr) return Fail("unknown option -" + std::string(1, letters[i]));
+      if (row->argument.empty()) {
+        Apply(*row, std::nullopt);
         continue;
       }
       // The value is the rest of the argument, or the next one (-j4, -j 4).
       const std::optional<std::string_view> value =
           i + 1 < letters.size() ? std::optional(letters.substr(i + 1)) : NextArgument();
-      if (!value) return Fail(OptionName(*spec) + " needs a number");
-      return Apply(*spec, value);
+      if (!value) return Fail(OptionName(*row) + " needs a number");
+      return Apply(*row, value);
     }
   }
 
   // What the option does; `value` is given where it takes one.
-  void Apply(const OptionSpec& spec, std::optional<std::string_view> value) {
-    given_.push_back(&spec);
-    switch (spec.option) {
+  void Apply(const OptionRow& row, std::optional<std::string_view> value) {
+    given_.push_back(&row);
+    switch (row.option) {
       case Option::kInPlace:
         return SetMode(CommandLine::Mode::kInPlace);
       case Option::kCheck:
@@ -160,7 +160,7 @@ class Parser {
       Fail("--git lists the files itself: no file names or --files0-from with it");
     } else if (!line_.files0_from && !line_.git && line_.names.empty()) {
       Fail("needs the names of the files");
-    } else if (const OptionSpec* misplaced = line_.mode == Mode::kCheck ? GivenOutside(Form::kCheck) : nullptr) {
+    } else if (const OptionRow* misplaced = line_.mode == Mode::kCheck ? GivenOutside(Form::kCheck) : nullptr) {
       Fail(OptionName(*misplaced) + " goes with -i");
     } else if (line_.verbose && line_.zero) {
       Fail("-v and -z exclude each other: -v lists places, -z names");
@@ -168,9 +168,9 @@ class Parser {
   }
 
   // The first option given that does not go with `form`.
-  const OptionSpec* GivenOutside(unsigned form) const {
-    for (const OptionSpec* spec : given_) {
-      if (spec->role != Role::kForm && (spec->forms & form) == 0) return spec;
+  const OptionRow* GivenOutside(unsigned form) const {
+    for (const OptionRow* row : given_) {
+      if (row->role != Role::kForm && (row->forms & form) == 0) return row;
     }
     return nullptr;
   }
@@ -181,7 +181,7 @@ class Parser {
   char** argv_;
   int index_ = 1;
   CommandLine line_;
-  std::vector<const OptionSpec*> given_;  // every option given, in order
+  std::vector<const OptionRow*> given_;  // every option given, in order
   bool mode_set_ = false;
   std::string problem_;
 };

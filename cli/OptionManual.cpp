@@ -17,70 +17,70 @@ std::string Dashes(std::string_view text) {
   return escaped;
 }
 
-std::string ShortName(const OptionSpec& spec) { return "\\-" + std::string(1, spec.short_name); }
-std::string LongName(const OptionSpec& spec) { return "\\-\\-" + Dashes(spec.long_name); }
-std::string Name(const OptionSpec& spec) { return spec.short_name != '\0' ? ShortName(spec) : LongName(spec); }
+std::string ShortName(const OptionRow& row) { return "\\-" + std::string(1, row.short_name); }
+std::string LongName(const OptionRow& row) { return "\\-\\-" + Dashes(row.long_name); }
+std::string Name(const OptionRow& row) { return row.short_name != '\0' ? ShortName(row) : LongName(row); }
 
 // The entry's first line: ".BR \-k ", " \-\-keep\-date", ".BI \-\-files0\-from= list".
-std::string EntryLabel(const OptionSpec& spec) {
-  const std::string argument(spec.manual_argument);
-  if (spec.short_name != '\0' && !spec.argument.empty()) {
-    return ".BR \"" + ShortName(spec) + " \" \\fI" + argument + "\\fP \", \" " + LongName(spec) + "= \\fI" + argument +
+std::string EntryLabel(const OptionRow& row) {
+  const std::string argument(row.manual_argument);
+  if (row.short_name != '\0' && !row.argument.empty()) {
+    return ".BR \"" + ShortName(row) + " \" \\fI" + argument + "\\fP \", \" " + LongName(row) + "= \\fI" + argument +
            "\\fP";
   }
-  if (spec.short_name != '\0') return ".BR " + ShortName(spec) + " \", \" " + LongName(spec);
-  if (!spec.argument.empty()) return ".BI " + LongName(spec) + "= " + argument;
-  return ".B " + LongName(spec);
+  if (row.short_name != '\0') return ".BR " + ShortName(row) + " \", \" " + LongName(row);
+  if (!row.argument.empty()) return ".BI " + LongName(row) + "= " + argument;
+  return ".B " + LongName(row);
 }
 
 // A form's options in brackets, a line each: the short ones without a value
 // joined, then the long ones, then those with a value.
 std::string SynopsisSettings(unsigned form) {
   std::string letters, flags, valued;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role != Role::kSetting || (spec.forms & form) == 0) continue;
-    const std::string argument = "\\fI" + std::string(spec.manual_argument) + "\\fP";
-    if (!spec.argument.empty()) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role != Role::kSetting || (row.forms & form) == 0) continue;
+    const std::string argument = "\\fI" + std::string(row.manual_argument) + "\\fP";
+    if (!row.argument.empty()) {
       valued +=
-          ".RB [ \"" + (spec.short_name != '\0' ? ShortName(spec) + " " : LongName(spec) + "=") + argument + "\" ]\n";
-    } else if (spec.short_name != '\0') {
-      letters += spec.short_name;
+          ".RB [ \"" + (row.short_name != '\0' ? ShortName(row) + " " : LongName(row) + "=") + argument + "\" ]\n";
+    } else if (row.short_name != '\0') {
+      letters += row.short_name;
     } else {
-      flags += ".RB [ " + LongName(spec) + " ]\n";
+      flags += ".RB [ " + LongName(row) + " ]\n";
     }
   }
   return (letters.empty() ? "" : ".RB [ \\-" + letters + " ]\n") + flags + valued;
 }
 
-std::vector<const OptionSpec*> Matching(bool (*wanted)(const OptionSpec&)) {
-  std::vector<const OptionSpec*> found;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (wanted(spec)) found.push_back(&spec);
+std::vector<const OptionRow*> Matching(bool (*wanted)(const OptionRow&)) {
+  std::vector<const OptionRow*> found;
+  for (const OptionRow& row : OptionTable()) {
+    if (wanted(row)) found.push_back(&row);
   }
   return found;
 }
 
-bool ChoosesBatchForm(const OptionSpec& spec) { return spec.role == Role::kForm && (spec.forms & ~Form::kBatch) == 0; }
-bool StandsAlone(const OptionSpec& spec) { return spec.role == Role::kForm && spec.forms == Form::kAlone; }
-bool GivesNames(const OptionSpec& spec) { return spec.role == Role::kNames; }
-bool BatchOnly(const OptionSpec& spec) { return spec.role != Role::kForm && (spec.forms & Form::kTwoNames) == 0; }
-bool InPlaceOnly(const OptionSpec& spec) { return spec.role != Role::kForm && spec.forms == Form::kInPlace; }
+bool ChoosesBatchForm(const OptionRow& row) { return row.role == Role::kForm && (row.forms & ~Form::kBatch) == 0; }
+bool StandsAlone(const OptionRow& row) { return row.role == Role::kForm && row.forms == Form::kAlone; }
+bool GivesNames(const OptionRow& row) { return row.role == Role::kNames; }
+bool BatchOnly(const OptionRow& row) { return row.role != Role::kForm && (row.forms & Form::kTwoNames) == 0; }
+bool InPlaceOnly(const OptionRow& row) { return row.role != Role::kForm && row.forms == Form::kInPlace; }
 
 // Bold names with `joint` between them, a line each: ".B a\nor\n.B b\n";
 // with more than two, ".BR a ,\n" before them.
-std::string NameList(const std::vector<const OptionSpec*>& specs, const char* joint) {
+std::string NameList(const std::vector<const OptionRow*>& rows, const char* joint) {
   std::string lines;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const bool comma = i + 2 < specs.size();
-    lines += (comma ? ".BR " : ".B ") + Name(*specs[i]) + (comma ? " ,\n" : "\n");
-    if (i + 2 == specs.size()) lines += std::string(joint) + "\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool comma = i + 2 < rows.size();
+    lines += (comma ? ".BR " : ".B ") + Name(*rows[i]) + (comma ? " ,\n" : "\n");
+    if (i + 2 == rows.size()) lines += std::string(joint) + "\n";
   }
   return lines;
 }
 
 std::string BatchFormLine() {
   std::string line = ".B vesprel-convert\n.BR";
-  const std::vector<const OptionSpec*> choices = Matching(ChoosesBatchForm);
+  const std::vector<const OptionRow*> choices = Matching(ChoosesBatchForm);
   for (std::size_t i = 0; i < choices.size(); ++i) line += (i > 0 ? " \" | \" " : " ") + Name(*choices[i]);
   return line + "\n" + SynopsisSettings(Form::kBatch);
 }
@@ -90,7 +90,7 @@ std::string OptionsClosing() {
   std::string text =
       ".PP\nOptions may stand anywhere before\n.BR \\-\\- ,\nand short ones may be joined\n.RB ( \\-ikq ).\n";
   text += NameList(Matching(BatchOnly), "and") + "go with\n" + NameList(Matching(ChoosesBatchForm), "or");
-  const std::vector<const OptionSpec*> in_place_only = Matching(InPlaceOnly);
+  const std::vector<const OptionRow*> in_place_only = Matching(InPlaceOnly);
   if (in_place_only.empty()) return text + "only.\n";
   std::string exceptions = NameList(in_place_only, "and");
   exceptions.replace(0, exceptions.find(' ') + 1, ".RB ( ");  // the first name opens the bracket
@@ -104,7 +104,7 @@ std::string ManualSynopsis() {
   std::string lines =
       ".nh\n.ad l\n.B vesprel-convert\n" + SynopsisSettings(Form::kTwoNames) + ".RB [ \\-\\- ]\n.I input\n.I output\n";
   lines += ".br\n" + BatchFormLine() + ".RB [ \\-\\- ]\n.IR file ...\n";
-  for (const OptionSpec* names : Matching(GivesNames)) {
+  for (const OptionRow* names : Matching(GivesNames)) {
     lines += ".br\n" + BatchFormLine() + EntryLabel(*names) + "\n";
   }
   lines += ".br\n.B vesprel-convert\n" + NameList(Matching(StandsAlone), "|");
@@ -113,7 +113,7 @@ std::string ManualSynopsis() {
 
 std::string ManualOptions() {
   std::string text;
-  for (const OptionSpec& spec : OptionTable()) text += ".TP\n" + EntryLabel(spec) + "\n" + std::string(spec.manual);
+  for (const OptionRow& row : OptionTable()) text += ".TP\n" + EntryLabel(row) + "\n" + std::string(row.manual);
   return text + OptionsClosing();
 }
 

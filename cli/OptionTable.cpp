@@ -6,7 +6,7 @@ namespace {
 
 // clang-format off
 constexpr std::array kOptions = {
-  OptionSpec{Option::kInPlace, "in-place", 'i', "", "", Form::kInPlace, Role::kForm,
+  OptionRow{Option::kInPlace, "in-place", 'i', "", "", Form::kInPlace, Role::kForm,
      true,
          "convert each FILE into itself, safely as above; a file\n"
          "that would not change is not written at all; a file\n"
@@ -15,20 +15,20 @@ constexpr std::array kOptions = {
 .I file
 into itself.
 )man"},
-  OptionSpec{Option::kCheck, "check", '\0', "", "", Form::kCheck, Role::kForm,
+  OptionRow{Option::kCheck, "check", '\0', "", "", Form::kCheck, Role::kForm,
      true,
          "write nothing: print the name of each FILE that would\n"
          "change\n",
      R"man(Write nothing; print the names of the files that would change.
 )man"},
-  OptionSpec{Option::kForce, "force", '\0', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kForce, "force", '\0', "", "", Form::kBatch, Role::kSetting,
      true,
          "also convert or check files that look binary (a NUL\n"
          "byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
          "which are skipped otherwise\n",
      R"man(Convert or check files that look binary too.
 )man"},
-  OptionSpec{Option::kKeepDate, "keep-date", 'k', "", "", Form::kInPlace, Role::kSetting,
+  OptionRow{Option::kKeepDate, "keep-date", 'k', "", "", Form::kInPlace, Role::kSetting,
      true,
          "a converted file keeps its modification time\n",
      R"man(A converted file keeps its modification time (and its access time) from
@@ -36,7 +36,7 @@ before the conversion.
 Only with
 .BR \-i .
 )man"},
-  OptionSpec{Option::kQuiet, "quiet", 'q', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kQuiet, "quiet", 'q', "", "", Form::kBatch, Role::kSetting,
      true,
          "no line count for each converted file, no note for a\n"
          "skipped one, no summary; what -z and -v list stays\n",
@@ -50,7 +50,7 @@ and
 .B \-v
 list are still printed.
 )man"},
-  OptionSpec{Option::kVerbose, "verbose", 'v', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kVerbose, "verbose", 'v', "", "", Form::kBatch, Role::kSetting,
      true,
          "each line that changes (--check) or changed (-i), as\n"
          "NAME:LINE: trailing blanks, LF line end, CR line end or\n"
@@ -73,7 +73,7 @@ With
 these lines take the place of the bare names; not with
 .BR \-z .
 )man"},
-  OptionSpec{Option::kZero, "zero", 'z', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kZero, "zero", 'z', "", "", Form::kBatch, Role::kSetting,
      true,
          "end each name printed with a NUL byte, not a line end\n"
          "(-i: the names of the files changed, without counts)\n",
@@ -84,7 +84,7 @@ lists the files that would change,
 .B \-i
 the files it changed (without their line counts).
 )man"},
-  OptionSpec{Option::kExitCode, "exit-code", '\0', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kExitCode, "exit-code", '\0', "", "", Form::kBatch, Role::kSetting,
      true,
          "exit 1 when a file was changed (-i) or would change\n"
          "(--check, which does so anyway)\n",
@@ -94,14 +94,14 @@ as a check that fixes what it finds) or would change
 .RB ( \-\-check ,
 which does so without it).
 )man"},
-  OptionSpec{Option::kJobs, "jobs", 'j', "N", "N", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kJobs, "jobs", 'j', "N", "N", Form::kBatch, Role::kSetting,
      true,
          "convert N files at once (default: one per processor)\n",
      R"man(Convert
 .I N
 files at once (1 to 1024; by default one for each processor).
 )man"},
-  OptionSpec{Option::kFollowSymlinks, "follow-symlinks", '\0', "", "", Form::kBatch, Role::kSetting,
+  OptionRow{Option::kFollowSymlinks, "follow-symlinks", '\0', "", "", Form::kBatch, Role::kSetting,
      false,
          "convert or check the file a symbolic link leads to\n"
          "(which is skipped otherwise)\n",
@@ -111,7 +111,7 @@ leads to, in place through the link (the link stays).
 Without it a symbolic link is skipped with a note, which leaves the exit
 status alone.
 )man"},
-  OptionSpec{Option::kLockTimeout, "lock-timeout", '\0', "S", "seconds", Form::kAny, Role::kSetting,
+  OptionRow{Option::kLockTimeout, "lock-timeout", '\0', "S", "seconds", Form::kAny, Role::kSetting,
      false,
          "wait at most S seconds (default 10) for another\n"
          "program to release its lock on a file\n",
@@ -130,7 +130,7 @@ by any name or from another program, waits and then finds it converted;
 the wait is told on standard error.
 In both forms.
 )man"},
-  OptionSpec{Option::kFiles0From, "files0-from", '\0', "F", "list", Form::kBatch, Role::kNames,
+  OptionRow{Option::kFiles0From, "files0-from", '\0', "F", "list", Form::kBatch, Role::kNames,
      true,
          "take the FILE names from F, each ended by a NUL byte\n"
          "(\"-\": standard input), as find -print0 writes them\n",
@@ -147,7 +147,7 @@ No
 .I file
 may then be given.
 )man"},
-  OptionSpec{Option::kGit, "git", '\0', "", "", Form::kBatch, Role::kNames,
+  OptionRow{Option::kGit, "git", '\0', "", "", Form::kBatch, Role::kNames,
      true,
          "take the files git tracks here that it checks out with\n"
          "CR LF (eol=crlf) or as committed (no text attribute);\n"
@@ -175,7 +175,7 @@ or
 .B \-\-files0\-from
 may then be given.
 )man"},
-  OptionSpec{Option::kEndOfOptions, "", '\0', "", "", Form::kAny, Role::kEndOfOptions,
+  OptionRow{Option::kEndOfOptions, "", '\0', "", "", Form::kAny, Role::kEndOfOptions,
      true,
          "end of options: every later argument is a name, even\n"
          "one that begins with \"-\"\n",
@@ -183,12 +183,12 @@ may then be given.
 with
 .RB \(lq \- \(rq .
 )man"},
-  OptionSpec{Option::kHelp, "help", '\0', "", "", Form::kAlone, Role::kForm,
+  OptionRow{Option::kHelp, "help", '\0', "", "", Form::kAlone, Role::kForm,
      false,
          "show this text\n",
      R"man(Print a short description of the command and its exit status, and exit.
 )man"},
-  OptionSpec{Option::kVersion, "version", '\0', "", "", Form::kAlone, Role::kForm,
+  OptionRow{Option::kVersion, "version", '\0', "", "", Form::kAlone, Role::kForm,
      false,
          "show the version and the loop that converts on this\n"
          "processor (VESPREL_LOOP=avx512|avx2|sse2|portable\n"
@@ -207,20 +207,20 @@ and exit.
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionRow> OptionTable() { return kOptions; }
 
-const OptionSpec* FindLongOption(std::string_view long_name) {
+const OptionRow* FindLongOption(std::string_view long_name) {
   if (long_name.empty()) return nullptr;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.long_name == long_name) return &spec;
+  for (const OptionRow& row : kOptions) {
+    if (row.long_name == long_name) return &row;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShortOption(char short_name) {
+const OptionRow* FindShortOption(char short_name) {
   if (short_name == '\0') return nullptr;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.short_name == short_name) return &spec;
+  for (const OptionRow& row : kOptions) {
+    if (row.short_name == short_name) return &row;
   }
   return nullptr;
 }

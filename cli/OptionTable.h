@@ -45,7 +45,7 @@ enum class Role {
   kEndOfOptions,  // "--"
 };
 
-struct OptionSpec {
+struct OptionRow {
   Option option;
   std::string_view long_name;        // "in-place", given as --in-place; empty for "--"
   char short_name;                   // 'i', given as -i; '\0' for none
@@ -59,9 +59,9 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help and the manual list them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRow> OptionTable();
 
 // The option `long_name` ("in-place", without the dashes) or `short_name`
 // names; nullptr for none. "--" is found by neither.
-const OptionSpec* FindLongOption(std::string_view long_name);
-const OptionSpec* FindShortOption(char short_name);
+const OptionRow* FindLongOption(std::string_view long_name);
+const OptionRow* FindShortOption(char short_name);

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kHelpColumn = 20;  // where the lines of an option's help start
 
-bool BatchOnly(const OptionSpec& spec) { return spec.role != Role::kForm && (spec.forms & Form::kTwoNames) == 0; }
+bool BatchOnly(const OptionRow& row) { return row.role != Role::kForm && (row.forms & Form::kTwoNames) == 0; }
 
 // "a", "a and b", "a, b and c".
 std::string Joined(const std::vector<std::string>& names) {
@@ -19,15 +19,15 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 // "--jobs=N", "--check".
-std::string LongForm(const OptionSpec& spec) {
-  std::string form = "--" + std::string(spec.long_name);
-  if (!spec.argument.empty()) form += "=" + std::string(spec.argument);
+std::string LongForm(const OptionRow& row) {
+  std::string form = "--" + std::string(row.long_name);
+  if (!row.argument.empty()) form += "=" + std::string(row.argument);
   return form;
 }
 
 // The option's names as --help shows them: "  -j, --jobs=N", "      --check".
-std::string HelpLabel(const OptionSpec& spec) {
-  return (spec.short_name != '\0' ? "  -" + std::string(1, spec.short_name) + ", " : "      ") + LongForm(spec);
+std::string HelpLabel(const OptionRow& row) {
+  return (row.short_name != '\0' ? "  -" + std::string(1, row.short_name) + ", " : "      ") + LongForm(row);
 }
 
 // The options of the usage lines beside the form's own: the short ones
@@ -35,55 +35,55 @@ std::string HelpLabel(const OptionSpec& spec) {
 // value, each in brackets.
 std::string UsageSettings(unsigned form) {
   std::string letters, flags, valued;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (!spec.in_usage || spec.role != Role::kSetting || (spec.forms & form) == 0) continue;
-    if (!spec.argument.empty()) {
+  for (const OptionRow& row : OptionTable()) {
+    if (!row.in_usage || row.role != Role::kSetting || (row.forms & form) == 0) continue;
+    if (!row.argument.empty()) {
       valued +=
-          " [" + (spec.short_name != '\0' ? OptionName(spec) + " " + std::string(spec.argument) : LongForm(spec)) + "]";
-    } else if (spec.short_name != '\0') {
-      letters += spec.short_name;
+          " [" + (row.short_name != '\0' ? OptionName(row) + " " + std::string(row.argument) : LongForm(row)) + "]";
+    } else if (row.short_name != '\0') {
+      letters += row.short_name;
     } else {
-      flags += " [--" + std::string(spec.long_name) + "]";
+      flags += " [--" + std::string(row.long_name) + "]";
     }
   }
   return (letters.empty() ? "" : " [-" + letters + "]") + flags + valued;
 }
 
 std::string EndOfOptionsInUsage(unsigned form) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role == Role::kEndOfOptions && spec.in_usage && (spec.forms & form) != 0) return " [--]";
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role == Role::kEndOfOptions && row.in_usage && (row.forms & form) != 0) return " [--]";
   }
   return "";
 }
 
 std::string BatchFormChoice() {
   std::string choice;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role != Role::kForm || (spec.forms & ~Form::kBatch) != 0) continue;
-    choice += (choice.empty() ? "" : "|") + OptionName(spec);
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role != Role::kForm || (row.forms & ~Form::kBatch) != 0) continue;
+    choice += (choice.empty() ? "" : "|") + OptionName(row);
   }
   return choice;
 }
 
 }  // namespace
 
-std::string OptionName(const OptionSpec& spec) {
-  if (spec.short_name != '\0') return "-" + std::string(1, spec.short_name);
-  return "--" + std::string(spec.long_name);
+std::string OptionName(const OptionRow& row) {
+  if (row.short_name != '\0') return "-" + std::string(1, row.short_name);
+  return "--" + std::string(row.long_name);
 }
 
 std::string BatchOnlyOptionNames() {
   std::vector<std::string> names;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (BatchOnly(spec)) names.push_back(OptionName(spec));
+  for (const OptionRow& row : OptionTable()) {
+    if (BatchOnly(row)) names.push_back(OptionName(row));
   }
   return Joined(names);
 }
 
 std::string FormOptionNames() {
   std::vector<std::string> names;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role == Role::kForm) names.push_back(OptionName(spec));
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role == Role::kForm) names.push_back(OptionName(row));
   }
   return Joined(names);
 }
@@ -93,18 +93,18 @@ std::string HelpUsageLines() {
       "vesprel-convert" + UsageSettings(Form::kTwoNames) + EndOfOptionsInUsage(Form::kTwoNames) + " INPUT OUTPUT\n";
   const std::string batch = "       vesprel-convert " + BatchFormChoice() + UsageSettings(Form::kBatch);
   std::string lines = "Usage: " + two_names + batch + EndOfOptionsInUsage(Form::kBatch) + " FILE...\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role == Role::kNames && spec.in_usage) lines += batch + " " + LongForm(spec) + "\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role == Role::kNames && row.in_usage) lines += batch + " " + LongForm(row) + "\n";
   }
   return lines;
 }
 
 std::string HelpOptionLines() {
   std::string lines;
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string label = HelpLabel(spec);
+  for (const OptionRow& row : OptionTable()) {
+    std::string label = HelpLabel(row);
     label += label.size() < kHelpColumn ? std::string(kHelpColumn - label.size(), ' ') : std::string(2, ' ');
-    std::string_view help = spec.help;
+    std::string_view help = row.help;
     for (bool first = true; !help.empty(); first = false) {
       const std::size_t end = help.find('\n') + 1;
       lines += (first ? label : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end));

@@ -8,7 +8,7 @@
 
 // The option as a message names it: "-k" where it has a short name, else
 // "--force"; "--" for the end of the options.
-std::string OptionName(const OptionSpec& spec);
+std::string OptionName(const OptionRow& row);
 
 // The options that go only with the forms for many files (-i, --check), as
 // "--force, -k, ... and --git"; and those that choose the form, as

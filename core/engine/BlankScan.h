@@ -17,8 +17,11 @@
 inline std::uint32_t BlankMask16(const char* bytes) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i hit = _mm_setzero_si128();
-  for (const char blank : kBlanks) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(blank)));
+  const __m128i hit = WithBlanks([v](auto... blank) {
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(blank)))), ...);
+    return any;
+  });
   return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
 #else
   std::uint32_t mask = 0;

@@ -8,17 +8,28 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-inline constexpr std::array<char, 4> kBlanks = {'\t', '\v', '\f', ' '};
+inline constexpr std::array<char, 4> kBlanks = {' ', '\t', '\v', '\f'};
 
-constexpr bool IsBlank(char c) {
-  bool blank = false;
-  for (const char b : kBlanks) blank |= c == b;
-  return blank;
+// A term for each blank: a loop over the list stayed a loop that read it from
+// memory, where this compiles into one bit test.
+static_assert(kBlanks.size() == 4, "IsBlank names each blank");
+constexpr bool IsBlank(char c) { return c == kBlanks[0] || c == kBlanks[1] || c == kBlanks[2] || c == kBlanks[3]; }
+
+// Calls `each(kBlanks[0], kBlanks[1], ...)`, for tests of many bytes at once
+// (a compare with each blank, written out in full).
+template <typename Each, std::size_t... kIndex>
+constexpr decltype(auto) WithBlanksAt(Each each, std::index_sequence<kIndex...>) {
+  return each(kBlanks[kIndex]...);
+}
+template <typename Each>
+constexpr decltype(auto) WithBlanks(Each each) {
+  return WithBlanksAt(each, std::make_index_sequence<kBlanks.size()>());
 }
 
 // The blanks below space lie from tab to form feed, with only LF between

@@ -11,9 +11,6 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The line end every line gets (two bytes, no terminating NUL).
-constexpr char kCrLf[2] = {'\r', '\n'};
-
 struct ListedStretch {
   std::uint32_t line_ends = 0;     // how many line ends were listed
   std::uint32_t after_unkept = 0;  // of those, how many follow a byte that is not kept (if counted)
@@ -152,7 +149,8 @@ template <typename Bytes>
       for (std::uint32_t copied = kMaskBytes; copied < length; copied += kMaskBytes) {
         Bytes::Copy64(line_out + copied, begin + line + copied);
       }
-      std::memcpy(line_out + length, kCrLf, 2);
+      // Two bytes in the middle of the output, not a string: no NUL belongs after them.
+      std::memcpy(line_out + length, "\r\n", 2);  // NOLINT(bugprone-not-null-terminated-result)
       line_out += length + 2;
       line = line_end + 1;
     }

@@ -43,10 +43,9 @@ inline ByteClasses ClassifyPortable(const char* bytes) {
 
 // Tab, LF, vertical tab, form feed and CR are the five bytes 0x09..0x0D
 // (Blanks.h), so "blank or line end" is one range test and one compare with
-// space; the LF
-// after a CR comes from a second load one byte on. The 16- or 32-byte parts
-// are written out one by one: as a loop over the parts the compiler kept the
-// loop and shifted each mask into place.
+// space; the LF after a CR comes from a second load one byte on. The 16- or
+// 32-byte parts are written out one by one: as a loop over the parts the
+// compiler kept the loop and shifted each mask into place.
 struct Sse2Masks {
   std::uint16_t ends, dropped;
 };

@@ -20,6 +20,15 @@ struct EightUnits {
   unsigned blanks = 0;
 };
 
+#if defined(__SSE2__)
+// The lanes set in any of `masks`.
+template <typename... Masks>
+__m128i AnyOf(__m128i first, Masks... rest) {
+  ((first = _mm_or_si128(first, rest)), ...);
+  return first;
+}
+#endif
+
 // Reads and writes the units of one form. A unit's value is its bytes taken
 // in the file's byte order; a unit that passes unchanged is copied as bytes.
 template <typename Unit, bool kBigEndian>
@@ -55,8 +64,7 @@ struct UnitsOf {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
       const auto is = [&](Unit value) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(Raw(value)))); };
       const __m128i ends = _mm_or_si128(is('\n'), is('\r'));
-      __m128i blanks = _mm_setzero_si128();
-      for (const char blank : kBlanks) blanks = _mm_or_si128(blanks, is(blank));
+      const __m128i blanks = WithBlanks([&](auto... blank) { return AnyOf(is(blank)...); });
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ends, blanks)));
       return {mask & 0xFF, mask >> 8};
     } else {
@@ -64,11 +72,7 @@ struct UnitsOf {
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 16));
       const auto is = [](__m128i v, Unit value) { return _mm_cmpeq_epi32(v, _mm_set1_epi32(static_cast<int>(Raw(value)))); };
       const auto ends = [&](__m128i v) { return _mm_or_si128(is(v, '\n'), is(v, '\r')); };
-      const auto blanks = [&](__m128i v) {
-        __m128i any = _mm_setzero_si128();
-        for (const char blank : kBlanks) any = _mm_or_si128(any, is(v, blank));
-        return any;
-      };
+      const auto blanks = [&](__m128i v) { return WithBlanks([&](auto... blank) { return AnyOf(is(v, blank)...); }); };
       const __m128i both = _mm_packs_epi16(_mm_packs_epi32(ends(low), ends(high)),
                                            _mm_packs_epi32(blanks(low), blanks(high)));
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(both));

@@ -17,7 +17,7 @@
 namespace {
 
 // A value each option that takes one accepts.
-std::string ValueFor(const OptionSpec& spec) { return spec.option == Option::kFiles0From ? "list" : "2"; }
+std::string ValueFor(const OptionRow& row) { return row.option == Option::kFiles0From ? "list" : "2"; }
 
 struct FormCase {
   unsigned form;
@@ -39,33 +39,33 @@ bool Parses(std::vector<std::string> arguments) {
 }
 
 // Every spelling of the option: --name, --name=VALUE, --name VALUE, -x, -xVALUE, -x VALUE.
-std::vector<std::vector<std::string>> Spellings(const OptionSpec& spec) {
-  const std::string long_name = "--" + std::string(spec.long_name);
-  const std::string short_name = spec.short_name != '\0' ? "-" + std::string(1, spec.short_name) : "";
-  if (spec.argument.empty()) {
+std::vector<std::vector<std::string>> Spellings(const OptionRow& row) {
+  const std::string long_name = "--" + std::string(row.long_name);
+  const std::string short_name = row.short_name != '\0' ? "-" + std::string(1, row.short_name) : "";
+  if (row.argument.empty()) {
     std::vector<std::vector<std::string>> spellings = {{long_name}};
     if (!short_name.empty()) spellings.push_back({short_name});
     return spellings;
   }
-  std::vector<std::vector<std::string>> spellings = {{long_name + "=" + ValueFor(spec)}, {long_name, ValueFor(spec)}};
+  std::vector<std::vector<std::string>> spellings = {{long_name + "=" + ValueFor(row)}, {long_name, ValueFor(row)}};
   if (!short_name.empty()) {
-    spellings.push_back({short_name + ValueFor(spec)});
-    spellings.push_back({short_name, ValueFor(spec)});
+    spellings.push_back({short_name + ValueFor(row)});
+    spellings.push_back({short_name, ValueFor(row)});
   }
   return spellings;
 }
 
 TEST(OptionTable, TheParserTakesEachOptionInTheFormsTheTableGives) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.role == Role::kForm || spec.role == Role::kEndOfOptions) continue;
+  for (const OptionRow& row : OptionTable()) {
+    if (row.role == Role::kForm || row.role == Role::kEndOfOptions) continue;
     for (const FormCase& form : kForms) {
-      for (const std::vector<std::string>& spelling : Spellings(spec)) {
+      for (const std::vector<std::string>& spelling : Spellings(row)) {
         std::vector<std::string> arguments = form.before;
         arguments.insert(arguments.end(), spelling.begin(), spelling.end());
         // An option that gives the files stands for the names.
-        if (spec.role != Role::kNames) arguments.insert(arguments.end(), form.names.begin(), form.names.end());
-        EXPECT_EQ(Parses(arguments), (spec.forms & form.form) != 0)
-            << spelling[0] << " with form " << form.form << " (the table gives " << spec.forms << ")";
+        if (row.role != Role::kNames) arguments.insert(arguments.end(), form.names.begin(), form.names.end());
+        EXPECT_EQ(Parses(arguments), (row.forms & form.form) != 0)
+            << spelling[0] << " with form " << form.form << " (the table gives " << row.forms << ")";
       }
     }
   }
@@ -75,11 +75,11 @@ TEST(OptionTable, HelpShowsEachOptionWithItsLines) {
   const ShellResult help = RunShell(std::string(VESPREL_CONVERT_PATH) + " --help");
   ASSERT_EQ(help.exit_code, 0);
   std::size_t at = 0;
-  for (const OptionSpec& spec : OptionTable()) {
-    const std::string name = "--" + std::string(spec.long_name);
+  for (const OptionRow& row : OptionTable()) {
+    const std::string name = "--" + std::string(row.long_name);
     at = help.out.find(name, at);
     ASSERT_NE(at, std::string::npos) << name << " missing from --help, or out of the table's order";
-    std::istringstream lines{std::string(spec.help)};
+    std::istringstream lines{std::string(row.help)};
     for (std::string line; std::getline(lines, line);) {
       at = help.out.find(line + "\n", at);
       ASSERT_NE(at, std::string::npos) << "--help lacks " << name << "'s line: " << line;
@@ -113,15 +113,15 @@ TEST(OptionTable, TheManualNamesEachOptionAndHoldsItsParagraph) {
   const std::string synopsis = Section(page, "SYNOPSIS");
   const std::string options = Section(page, "OPTIONS");
   ASSERT_FALSE(options.empty()) << VESPREL_CONVERT_MANUAL_PATH;
-  for (const OptionSpec& spec : OptionTable()) {
+  for (const OptionRow& row : OptionTable()) {
     std::string name = "\\-\\-";
-    for (const char c : spec.long_name) name += c == '-' ? std::string("\\-") : std::string(1, c);
+    for (const char c : row.long_name) name += c == '-' ? std::string("\\-") : std::string(1, c);
     // Short names stand alone ("\-j N") or joined with others ("[ \-kqvz ]").
     const bool in_synopsis =
-        spec.short_name != '\0' ? JoinedOrAlone(synopsis, spec.short_name) : synopsis.find(name) != std::string::npos;
+        row.short_name != '\0' ? JoinedOrAlone(synopsis, row.short_name) : synopsis.find(name) != std::string::npos;
     EXPECT_TRUE(in_synopsis) << name << " missing from the SYNOPSIS";
     EXPECT_NE(options.find(name), std::string::npos) << name << " missing from OPTIONS";
-    EXPECT_NE(options.find(std::string(spec.manual)), std::string::npos) << name << "'s paragraph missing from OPTIONS";
+    EXPECT_NE(options.find(std::string(row.manual)), std::string::npos) << name << "'s paragraph missing from OPTIONS";
   }
 }
 #endif
