@@ -1,9 +1,10 @@
 #pragma once
 // The blanks: the white space a line loses at its end. CR and LF never get
-// into a line; NUL and 0x80..0xFF are content. Every test for a blank, in
-// each loop and in each of its lookup tables, is made from `kBlanks` at
-// compile time; what a loop's shortcut takes for granted of them is checked
-// here, so that a change to the set that broke one fails to compile.
+// into a line; NUL and 0x80..0xFF are content. `Blanks` lists them, once;
+// every test for a blank, in each loop and in each of its lookup tables, is
+// made from that list at compile time, and what a loop's shortcut takes for
+// granted of them is checked here, so that a change to the list that broke
+// one fails to compile.
 
 #include <array>
 #include <cstddef>
@@ -14,12 +15,18 @@
 #include <immintrin.h>
 #endif
 
-inline constexpr std::array<char, 4> kBlanks = {' ', '\t', '\v', '\f'};
+template <char... kBlank>
+struct BlankSet {
+  static constexpr std::array<char, sizeof...(kBlank)> kList = {kBlank...};
+  // A term for each blank, with the bytes themselves: compiled into the one
+  // bit test a hand-written test gives (through the list's elements it was
+  // compiled otherwise, and a loop over them stayed a loop reading memory).
+  static constexpr bool Has(char c) { return (... || (c == kBlank)); }
+};
+using Blanks = BlankSet<' ', '\t', '\v', '\f'>;
+inline constexpr std::array kBlanks = Blanks::kList;
 
-// A term for each blank: a loop over the list stayed a loop that read it from
-// memory, where this compiles into one bit test.
-static_assert(kBlanks.size() == 4, "IsBlank names each blank");
-constexpr bool IsBlank(char c) { return c == kBlanks[0] || c == kBlanks[1] || c == kBlanks[2] || c == kBlanks[3]; }
+constexpr bool IsBlank(char c) { return Blanks::Has(c); }
 
 // Calls `each(kBlanks[0], kBlanks[1], ...)`, for tests of many bytes at once
 // (a compare with each blank, written out in full).
