@@ -130,7 +130,7 @@ TEST_F(BatchScaleTest, VerboseNamesEachLineThatChanges) {
       {"blanks at the very end", "a\r\n \f", "t.txt:2: trailing blanks, no line end\n"},
       {"CR CR LF", "a\r\r\n", "t.txt:1: CR line end\n"},
       {"UTF-16 in its units", std::string("\xFF\xFE" "a\0 \0\n\0b\0\r\0\n\0", 14), "t.txt:1: trailing blanks, LF line end\n"},
-      {"UTF-16 big-endian, no end", std::string("\xFE\xFF\0a\0\r\0\n\0b", 12), "t.txt:2: no line end\n"},
+      {"UTF-16 big-endian, no end", std::string("\xFE\xFF\0a\0\r\0\n\0b", 10), "t.txt:2: no line end\n"},
       {"thousands of lines", many, many_told},
   };
   for (const PlaceCase& c : cases) {
