@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
+#include "OptionTable.h"
+#include "OptionText.h"
 #include "report/QuotedName.h"
 
 namespace {
@@ -54,57 +57,66 @@ class Parser {
     const std::string_view name = option.substr(0, equals);
     const std::optional<std::string_view> value =
         equals == std::string_view::npos ? std::nullopt : std::optional(option.substr(equals + 1));
-    if (name == "--files0-from" || name == "--jobs" || name == "--lock-timeout") {
-      const std::optional<std::string_view> given = value ? value : NextArgument();
-      if (!given) return Fail(std::string(name) + " needs a value");
-      if (name == "--jobs") return Jobs(*given);
-      if (name == "--lock-timeout") return LockTimeout(*given);
-      line_.files0_from = std::string(*given);
-      return;
-    }
-    if (value) return Fail("unknown option " + ShownName(option));
-    if (name == "--help") return SetMode(CommandLine::Mode::kHelp);
-    if (name == "--version") return SetMode(CommandLine::Mode::kVersion);
-    if (name == "--in-place") return SetMode(CommandLine::Mode::kInPlace);
-    if (name == "--check") return SetMode(CommandLine::Mode::kCheck);
-    if (name == "--force") return void(line_.force = true);
-    if (name == "--keep-date") return void(line_.keep_date = true);
-    if (name == "--quiet") return void(line_.quiet = true);
-    if (name == "--follow-symlinks") return void(line_.follow_symlinks = true);
-    if (name == "--zero") return void(line_.zero = true);
-    if (name == "--exit-code") return void(line_.exit_code = true);
-    if (name == "--verbose") return void(line_.verbose = true);
-    if (name == "--git") return void(line_.git = true);
-    Fail("unknown option " + ShownName(option));
+    const OptionRow* row = FindLongOption(name.substr(2));
+    if (row == nullptr || (value && row->argument.empty())) return Fail("unknown option " + ShownName(option));
+    if (row->argument.empty()) return Apply(*row, std::nullopt);
+    const std::optional<std::string_view> given = value ? value : NextArgument();
+    if (!given) return Fail(std::string(name) + " needs a value");
+    Apply(*row, given);
   }
 
   void ShortOptions(std::string_view letters) {
     for (std::size_t i = 0; i < letters.size() && problem_.empty(); ++i) {
-      switch (letters[i]) {
-        case 'i':
-          SetMode(CommandLine::Mode::kInPlace);
-          break;
-        case 'k':
-          line_.keep_date = true;
-          break;
-        case 'q':
-          line_.quiet = true;
-          break;
-        case 'z':
-          line_.zero = true;
-          break;
-        case 'v':
-          line_.verbose = true;
-          break;
-        case 'j': {
-          const std::optional<std::string_view> count =
-              i + 1 < letters.size() ? std::optional(letters.substr(i + 1)) : NextArgument();
-          if (!count) return Fail("-j needs a number");
-          return Jobs(*count);
-        }
-        default:
-          return Fail("unknown option " + ShownName("-" + std::string(1, letters[i])));
+      const OptionRow* row = FindShortOption(letters[i]);
+      if (row == nullptr) return Fail("unknown option " + ShownName("-" + std::string(1, letters[i])));
+      if (row->argument.empty()) {
+        Apply(*row, std::nullopt);
+        continue;
       }
+      // The value is the rest of the argument, or the next one (-j4, -j 4).
+      const std::optional<std::string_view> value =
+          i + 1 < letters.size() ? std::optional(letters.substr(i + 1)) : NextArgument();
+      if (!value) return Fail(OptionName(*row) + " needs a number");
+      return Apply(*row, value);
+    }
+  }
+
+  // What the option does; `value` is given where it takes one.
+  void Apply(const OptionRow& row, std::optional<std::string_view> value) {
+    given_.push_back(&row);
+    switch (row.option) {
+      case Option::kInPlace:
+        return SetMode(CommandLine::Mode::kInPlace);
+      case Option::kCheck:
+        return SetMode(CommandLine::Mode::kCheck);
+      case Option::kHelp:
+        return SetMode(CommandLine::Mode::kHelp);
+      case Option::kVersion:
+        return SetMode(CommandLine::Mode::kVersion);
+      case Option::kForce:
+        return void(line_.force = true);
+      case Option::kKeepDate:
+        return void(line_.keep_date = true);
+      case Option::kQuiet:
+        return void(line_.quiet = true);
+      case Option::kVerbose:
+        return void(line_.verbose = true);
+      case Option::kZero:
+        return void(line_.zero = true);
+      case Option::kExitCode:
+        return void(line_.exit_code = true);
+      case Option::kFollowSymlinks:
+        return void(line_.follow_symlinks = true);
+      case Option::kGit:
+        return void(line_.git = true);
+      case Option::kJobs:
+        return Jobs(*value);
+      case Option::kLockTimeout:
+        return LockTimeout(*value);
+      case Option::kFiles0From:
+        return void(line_.files0_from = std::string(*value));
+      case Option::kEndOfOptions:
+        return;
     }
   }
 
@@ -127,7 +139,7 @@ class Parser {
   }
 
   void SetMode(CommandLine::Mode mode) {
-    if (mode_set_ && line_.mode != mode) return Fail("-i, --check, --help and --version exclude each other");
+    if (mode_set_ && line_.mode != mode) return Fail(FormOptionNames() + " exclude each other");
     line_.mode = mode;
     mode_set_ = true;
   }
@@ -138,10 +150,8 @@ class Parser {
     if (line_.mode == Mode::kHelp || line_.mode == Mode::kVersion) {
       if (argument_count != 1) Fail(line_.mode == Mode::kHelp ? "--help stands alone" : "--version stands alone");
     } else if (!batch) {
-      if (line_.force || line_.keep_date || line_.quiet || line_.zero || line_.exit_code || line_.verbose ||
-          line_.jobs != 0 || line_.files0_from || line_.follow_symlinks || line_.git) {
-        Fail("--force, -k, -q, -v, -z, -j, --exit-code, --follow-symlinks, --files0-from and --git go with -i or "
-             "--check");
+      if (GivenOutside(Form::kTwoNames) != nullptr) {
+        Fail(BatchOnlyOptionNames() + " go with -i or --check");
       } else if (line_.names.size() != 2) {
         Fail("needs an input and an output name");
       }
@@ -151,11 +161,19 @@ class Parser {
       Fail("--git lists the files itself: no file names or --files0-from with it");
     } else if (!line_.files0_from && !line_.git && line_.names.empty()) {
       Fail("needs the names of the files");
-    } else if (line_.mode == Mode::kCheck && line_.keep_date) {
-      Fail("-k goes with -i");
+    } else if (const OptionRow* misplaced = line_.mode == Mode::kCheck ? GivenOutside(Form::kCheck) : nullptr) {
+      Fail(OptionName(*misplaced) + " goes with -i");
     } else if (line_.verbose && line_.zero) {
       Fail("-v and -z exclude each other: -v lists places, -z names");
     }
+  }
+
+  // The first option given that does not go with `form`.
+  const OptionRow* GivenOutside(unsigned form) const {
+    for (const OptionRow* row : given_) {
+      if (row->role != OptionRole::kForm && (row->forms & form) == 0) return row;
+    }
+    return nullptr;
   }
 
   void Fail(std::string problem) { problem_ = std::move(problem); }
@@ -164,6 +182,7 @@ class Parser {
   char** argv_;
   int index_ = 1;
   CommandLine line_;
+  std::vector<const OptionRow*> given_;  // every option given, in order
   bool mode_set_ = false;
   std::string problem_;
 };

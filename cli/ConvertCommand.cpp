@@ -1,6 +1,7 @@
 // vesprel-convert: the line-end conversion for scripts and batch use. This
-// file holds the --help text and sends each form of the command to its own
-// file: INPUT OUTPUT to TwoNameForm, -i and --check to BatchRunner.
+// file holds the --help text around the options (which come from
+// OptionTable.h) and sends each form of the command to its own file: INPUT
+// OUTPUT to TwoNameForm, -i and --check to BatchRunner.
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "FailureReport.h"
+#include "OptionText.h"
 #include "report/FailureWords.h"
 #include "TwoNameForm.h"
 #include "batch/BatchRunner.h"
@@ -23,12 +25,10 @@ namespace {
 
 constexpr int kExitUsage = 64;  // EX_USAGE
 constexpr int kExitNoSystem = 71;  // EX_OSERR: not even /dev/null to be had
+constexpr int kExitCannotWrite = 1;  // --help or --version not written, as other tools exit then
 
-constexpr const char kUsage[] =
-    "Usage: vesprel-convert [--] INPUT OUTPUT\n"
-    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] [--] FILE...\n"
-    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] --files0-from=F\n"
-    "       vesprel-convert -i|--check [-kqvz] [--force] [--exit-code] [-j N] --git\n"
+// What --help says around the options, which come from the option table.
+constexpr const char kDescription[] =
     "Rewrites the text file INPUT into OUTPUT with CR LF line ends: CR, LF and\n"
     "CR LF each end a line, and white space at the end of each line is removed.\n"
     "Text that starts with a UTF-16 or UTF-32 byte-order mark (FF FE, FE FF,\n"
@@ -38,42 +38,8 @@ constexpr const char kUsage[] =
     "line count then goes to standard error). OUTPUT is replaced safely: an\n"
     "existing file keeps its content on any failure. Names are taken exactly as\n"
     "given, letter case included: an OUTPUT that differs only in case from an\n"
-    "existing file is a new file of exactly that name.\n"
-    "  -i, --in-place    convert each FILE into itself, safely as above; a file\n"
-    "                    that would not change is not written at all; a file\n"
-    "                    that several names lead to is converted once\n"
-    "      --check       write nothing: print the name of each FILE that would\n"
-    "                    change\n"
-    "      --force       also convert or check files that look binary (a NUL\n"
-    "                    byte in the first 32 KiB, no 16/32-bit byte-order mark),\n"
-    "                    which are skipped otherwise\n"
-    "  -k, --keep-date   a converted file keeps its modification time\n"
-    "  -q, --quiet       no line count for each converted file, no note for a\n"
-    "                    skipped one, no summary; what -z and -v list stays\n"
-    "  -v, --verbose     each line that changes (--check) or changed (-i), as\n"
-    "                    NAME:LINE: trailing blanks, LF line end, CR line end or\n"
-    "                    no line end; at most 10 for a file, then\n"
-    "                    NAME: \xE2\x80\xA6 and N more lines\n"
-    "  -z, --zero        end each name printed with a NUL byte, not a line end\n"
-    "                    (-i: the names of the files changed, without counts)\n"
-    "      --exit-code   exit 1 when a file was changed (-i) or would change\n"
-    "                    (--check, which does so anyway)\n"
-    "  -j, --jobs=N      convert N files at once (default: one per processor)\n"
-    "      --follow-symlinks  convert or check the file a symbolic link leads to\n"
-    "                    (which is skipped otherwise)\n"
-    "      --lock-timeout=S  wait at most S seconds (default 10) for another\n"
-    "                    program to release its lock on a file\n"
-    "      --files0-from=F  take the FILE names from F, each ended by a NUL byte\n"
-    "                    (\"-\": standard input), as find -print0 writes them\n"
-    "      --git         take the files git tracks here that it checks out with\n"
-    "                    CR LF (eol=crlf) or as committed (no text attribute);\n"
-    "                    not text, text=auto or -text files, nor submodules\n"
-    "      --            end of options: every later argument is a name, even\n"
-    "                    one that begins with \"-\"\n"
-    "      --help        show this text\n"
-    "      --version     show the version and the loop that converts on this\n"
-    "                    processor (VESPREL_LOOP=avx512|avx2|sse2|portable\n"
-    "                    forces one)\n"
+    "existing file is a new file of exactly that name.\n";
+constexpr const char kExitStatus[] =
     "Exit status:\n"
     "  INPUT OUTPUT   0 done; 1 input not opened, 2 output not created,\n"
     "                 3 read error, 4 write error\n"
@@ -83,9 +49,21 @@ constexpr const char kUsage[] =
     "  64             usage error\n";
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "vesprel-convert: %s\nTry 'vesprel-convert --help' for more information.\n",
-               problem.c_str());
+  // On standard error; when that cannot be written, the exit status still says it.
+  static_cast<void>(std::fprintf(stderr, "vesprel-convert: %s\nTry 'vesprel-convert --help' for more information.\n",
+                                 problem.c_str()));
   return kExitUsage;
+}
+
+// Writes what --help or --version asked for; `status` when it is written, else
+// kExitCannotWrite with the reason on standard error (a help text lost on a
+// full disk is no success).
+int PrintAsked(const std::string& text, int status) {
+  if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+    PrintNote(stderr, "cannot write standard output: " + DescribeReason(Failure::FromErrno()));
+    return kExitCannotWrite;
+  }
+  return status;
 }
 
 std::chrono::milliseconds LockLimit(const CommandLine& line) {
@@ -138,11 +116,11 @@ int main(int argc, char** argv) {
   const CommandLine& line = *parsed.line;
   switch (line.mode) {
     case CommandLine::Mode::kHelp:
-      std::fputs(kUsage, stdout);
-      return 0;
+      return PrintAsked(HelpUsageLines() + kDescription + HelpOptionLines() + kExitStatus, 0);
     case CommandLine::Mode::kVersion:
-      std::printf("vesprel-convert " VESPREL_VERSION "\nloop: %s\n", LoopKernelName(ResolvedLoopKernel().kernel));
-      return ResolvedLoopKernel().refused ? kExitUsage : 0;
+      return PrintAsked("vesprel-convert " VESPREL_VERSION "\nloop: " +
+                            std::string(LoopKernelName(ResolvedLoopKernel().kernel)) + "\n",
+                        ResolvedLoopKernel().refused ? kExitUsage : 0);
     default:
       break;
   }

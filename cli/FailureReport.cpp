@@ -3,7 +3,9 @@
 #include "report/QuotedName.h"
 
 void PrintFailure(std::FILE* stream, const Failure& failure) {
-  if (const char* report = TellFailure(failure).report) std::fprintf(stream, "%s\n", report);
+  // A failure is told on standard error; when that cannot be written either,
+  // the exit status is all that is left to tell it.
+  if (const char* report = TellFailure(failure).report) static_cast<void>(std::fprintf(stream, "%s\n", report));
   PrintFailureLine(stream, failure);
 }
 
@@ -18,5 +20,5 @@ void PrintWaitingNote(const std::string& name) {
 }
 
 void PrintNote(std::FILE* stream, const std::string& text) {
-  std::fprintf(stream, "vesprel-convert: %s\n", text.c_str());
+  static_cast<void>(std::fprintf(stream, "vesprel-convert: %s\n", text.c_str()));  // as above
 }

@@ -1,6 +1,5 @@
 #include "BatchReport.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <variant>
 
@@ -15,6 +14,9 @@ template <typename... Kinds>
 struct EachKind : Kinds... {
   using Kinds::operator()...;
 };
+// Spelled out for compilers (and analysers) without the deduction C++20 gives aggregates.
+template <class... Kinds>
+EachKind(Kinds...) -> EachKind<Kinds...>;
 
 }  // namespace
 
@@ -87,11 +89,13 @@ void BatchReport::Note(const std::string& text) {
 }
 
 // A directory named among the files is most often a tree meant to be
-// walked: the hint shows how to give its files.
+// walked: the hint shows how to give its files. The batch opens a name for
+// reading, which Linux allows a directory, and looks at what it opened: a
+// directory is always found so, never as open(2)'s EISDIR.
 void BatchReport::Failure(const std::string& name, const ::Failure& failure) {
   failed_ = true;
   listing_.Flush();
-  if (failure.step == Step::kOpen && (failure.reason == Reason::kIsDirectory || failure.error == EISDIR)) {
+  if (failure.step == Step::kOpen && failure.reason == Reason::kIsDirectory) {
     PrintNote(stderr, QuotedName(name) + " is a directory: give files, e.g. git ls-files -z | vesprel-convert " +
                           (settings_.job.check ? "--check" : "-i") + " --files0-from=-");
     return;
@@ -105,7 +109,8 @@ void BatchReport::Finish() {
     failed_ = true;
     PrintNote(stderr, "cannot write standard output: " + DescribeReason(written.failure()));
   }
-  if (!settings_.quiet) std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str());
+  // The summary goes to standard error; the exit status says the same.
+  if (!settings_.quiet) static_cast<void>(std::fprintf(stderr, "%s\n", summary_.Text(settings_.job.check).c_str()));
 }
 
 int BatchReport::ExitStatus() const {

@@ -24,19 +24,22 @@ void ProgressLine::Update(std::size_t files_done, std::uint64_t bytes_done) {
 
 void ProgressLine::Draw(std::size_t files_done, std::uint64_t bytes_done, Clock::time_point now) {
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  // Standard output may share the terminal: its lines come first.
-  std::fflush(stdout);
-  std::fprintf(stderr, "\r\033[Kvesprel-convert: %zu of %zu files, %.1f MiB, %.1f MiB/s", files_done,
-               total_files_, static_cast<double>(bytes_done) / kMiB,
-               static_cast<double>(bytes_done) / kMiB / seconds);
-  std::fflush(stderr);
+  // Standard output may share the terminal: its lines come first. (The
+  // listing writes its descriptor itself and checks that; this is for any
+  // other.) The line itself is only a sight for a person at a terminal: one
+  // not drawn costs nothing, so no result here is checked.
+  static_cast<void>(std::fflush(stdout));
+  static_cast<void>(std::fprintf(stderr, "\r\033[Kvesprel-convert: %zu of %zu files, %.1f MiB, %.1f MiB/s", files_done,
+                                 total_files_, static_cast<double>(bytes_done) / kMiB,
+                                 static_cast<double>(bytes_done) / kMiB / seconds));
+  static_cast<void>(std::fflush(stderr));
   last_drawn_ = now;
   shown_ = true;
 }
 
 void ProgressLine::Erase() {
   if (!shown_) return;
-  std::fputs("\r\033[K", stderr);
-  std::fflush(stderr);
+  static_cast<void>(std::fputs("\r\033[K", stderr));  // as when drawn
+  static_cast<void>(std::fflush(stderr));
   shown_ = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Runs of blanks (tab, vertical tab, form feed, space: the white space a line
-// loses at its end), found 16 bytes at a time where a run is long, so that
-// inputs with runs of megabytes of blanks convert near the speed of others.
+// Runs of blanks (Blanks.h: the white space a line loses at its end), found
+// 16 bytes at a time where a run is long, so that inputs with runs of
+// megabytes of blanks convert near the speed of others.
 
 #include <algorithm>
 #include <bit>
@@ -11,16 +11,17 @@
 #include <emmintrin.h>
 #endif
 
-// CR and LF never get into a line; NUL and 0x80..0xFF are content.
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+#include "engine/Blanks.h"
 
 // Bit i set when byte i of the 16 at `bytes` is a blank.
 inline std::uint32_t BlankMask16(const char* bytes) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i hit = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\v')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))));
+  const __m128i hit = WithBlanks([v](auto... blank) {
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(blank)))), ...);
+    return any;
+  });
   return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
 #else
   std::uint32_t mask = 0;

@@ -12,7 +12,9 @@
 // Included before the instruction set is widened below: their inline
 // functions are shared with other files, so they must stay built for any
 // processor.
+#include "engine/BlankRunEnd.h"
 #include "engine/BlankScan.h"
+#include "engine/Blanks.h"
 #include "engine/LineEndMask.h"
 #include "engine/PieceRewrite.h"
 

@@ -25,10 +25,12 @@
 //   compressed keeping the CR before each line end and each kept byte: two
 //   compresses per 64 bytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/BlankScan.h"
+#include "engine/BlankRunEnd.h"
+#include "engine/Blanks.h"
 #include "engine/PieceRewrite.h"
 
 template <typename Vector>
@@ -42,7 +44,7 @@ class CompressRewriteLoop {
   // CR. Reads up to 128 bytes past the end, which must be spaces; writes up to
   // 64 bytes past what it returns.
   static char* Run(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts) {
-    const Tables tables = {Vector::Load(reinterpret_cast<const char*>(kBlankTable.at)),
+    const Tables tables = {Vector::Load(reinterpret_cast<const char*>(kBlankTable.at.data())),
                            Vector::Load(reinterpret_cast<const char*>(kSpreadLow.at)),
                            Vector::Load(reinterpret_cast<const char*>(kSpreadHigh.at)), Vector::Broadcast('\r'),
                            Vector::Broadcast('\n')};
@@ -79,11 +81,6 @@ class CompressRewriteLoop {
     Bytes blank, spread_low, spread_high, crs, lfs;
   };
 
-  struct BlankRunEnd {
-    const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
-    bool ends_line = false;         // that byte is a line end, or the input ended
-  };
-
   // What goes from one chunk to the next, and from stretch to stretch.
   struct State {
     Bytes bytes;                  // the chunk's bytes,
@@ -116,7 +113,8 @@ class CompressRewriteLoop {
       // each LF just after a CR.
       const bool all_paired = (((chunk.cr << 1) ^ chunk.lf) | (chunk.cr >> 63)) == 0;
       cr_before = chunk.cr >> 63;
-      const std::uint64_t dropped = TrailingBlanks(chunk, LineEndFollows(next, at + 64, end, known));
+      const std::uint64_t dropped =
+          TrailingBlanks(chunk, LineEndFollows(next.cr | next.lf, next.blank, at + 64, end, known));
       if (kBranchOnPairs && all_paired) {
         Vector::Store(out, Vector::Compress(~dropped, bytes));
         out += 64 - __builtin_popcountll(dropped);
@@ -143,18 +141,11 @@ class CompressRewriteLoop {
   static constexpr std::uint64_t kEvenSlots = 0x5555555555555555;
   static constexpr std::uint64_t kOddSlots = 0xAAAAAAAAAAAAAAAA;
 
-  // Looked up by a byte's low six bits: the one blank with those bits (tab 9,
-  // vertical tab 11, form feed 12, space 32) as itself, any other entry as a
-  // value with other low six bits, so that "the byte equals its entry" holds
-  // for exactly the four blanks.
-  static constexpr Table MakeBlankTable() {
-    Table table{};
-    for (int i = 0; i < 64; ++i) {
-      const bool blank = i == '\t' || i == '\v' || i == '\f' || i == ' ';
-      table.at[i] = static_cast<std::uint8_t>(blank ? i : i ^ 1);
-    }
-    return table;
-  }
+  // Looked up by a byte's low six bits: each blank as itself, every other
+  // entry a value with other low six bits (kBlankByLowSixBits, Blanks.h).
+  struct alignas(64) BlankTable {
+    std::array<std::uint8_t, 64> at;
+  };
   // Where slot 2i + 1 of the spread takes its byte from: byte i of the low
   // or the high half (the even slots keep their CR).
   static constexpr Table MakeSpread(int half) {
@@ -162,7 +153,7 @@ class CompressRewriteLoop {
     for (int slot = 0; slot < 64; ++slot) table.at[slot] = static_cast<std::uint8_t>(32 * half + slot / 2);
     return table;
   }
-  alignas(64) static constexpr Table kBlankTable = MakeBlankTable();
+  static constexpr BlankTable kBlankTable = {kBlankByLowSixBits};
   alignas(64) static constexpr Table kSpreadLow = MakeSpread(0);
   alignas(64) static constexpr Table kSpreadHigh = MakeSpread(1);
 
@@ -184,22 +175,6 @@ class CompressRewriteLoop {
     const std::uint64_t end_next = ((chunk.cr | chunk.lf) >> 1) | (std::uint64_t{end_follows} << 63);
     const std::uint64_t drop_starts = Vector::Deposit(Vector::Extract(end_next, last), starts);
     return blank & ~(blank + drop_starts);  // the carry runs through each dropped run, out of the top one
-  }
-
-  // Whether blanks that reach the end of the chunk at `next_chunk` - 64 are
-  // trailing: the next chunk's first byte that is no blank decides; where the
-  // next chunk is all blanks, the first such byte further on, found once for
-  // the whole run (`known` remembers it, so a run of any length is scanned once).
-  static bool LineEndFollows(const Chunk& next, const char* next_chunk, const char* end, BlankRunEnd& known) {
-    const std::uint64_t content = ~next.blank;
-    if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
-    // A chunk of nothing but blanks; past the block's end there are only
-    // blanks too, and the end counts as a line end.
-    if (known.run_end <= next_chunk) {
-      known.run_end = SkipBlanks(next_chunk, end);
-      known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';
-    }
-    return known.ends_line;
   }
 
   // Half a chunk, spread into [CR b0 CR b1 ...]: keeps the CR before each of

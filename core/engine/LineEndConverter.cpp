@@ -149,7 +149,8 @@ template <typename Bytes>
       for (std::uint32_t copied = kMaskBytes; copied < length; copied += kMaskBytes) {
         Bytes::Copy64(line_out + copied, begin + line + copied);
       }
-      std::memcpy(line_out + length, "\r\n", 2);
+      // Two bytes in the middle of the output, not a string: no NUL belongs after them.
+      std::memcpy(line_out + length, "\r\n", 2);  // NOLINT(bugprone-not-null-terminated-result)
       line_out += length + 2;
       line = line_end + 1;
     }

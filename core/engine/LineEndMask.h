@@ -41,11 +41,11 @@ inline ByteClasses ClassifyPortable(const char* bytes) {
 
 #if defined(__x86_64__)
 
-// Tab, LF, vertical tab, form feed and CR are the five bytes 0x09..0x0D, so
-// "blank or line end" is one range test and one compare with space; the LF
-// after a CR comes from a second load one byte on. The 16- or 32-byte parts
-// are written out one by one: as a loop over the parts the compiler kept the
-// loop and shifted each mask into place.
+// Tab, LF, vertical tab, form feed and CR are the five bytes 0x09..0x0D
+// (Blanks.h), so "blank or line end" is one range test and one compare with
+// space; the LF after a CR comes from a second load one byte on. The 16- or
+// 32-byte parts are written out one by one: as a loop over the parts the
+// compiler kept the loop and shifted each mask into place.
 struct Sse2Masks {
   std::uint16_t ends, dropped;
 };
@@ -55,9 +55,9 @@ inline Sse2Masks ClassifySse2Quarter(const char* bytes) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, lf),
                                     _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-  const __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
-  const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
-  const __m128i white = _mm_or_si128(in_range, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+  const __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8(kFirstLowBlank));
+  const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8('\r' - kFirstLowBlank)), from_tab);
+  const __m128i white = _mm_or_si128(in_range, _mm_cmpeq_epi8(v, _mm_set1_epi8(kHighBlank)));
   return {static_cast<std::uint16_t>(_mm_movemask_epi8(ends)),
           static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_andnot_si128(ends, white)))};
 }
@@ -73,8 +73,9 @@ inline ByteClasses ClassifySse2(const char* bytes) {
 }
 
 // With AVX2, blanks are looked up by their low four bits (one shuffle and one
-// compare, against the range test's four operations), and the CR of a CR LF
-// pair is dropped directly: 11 operations a half instead of 13.
+// compare, against the range test's four operations; the table is
+// kBlankShuffle, Blanks.h), and the CR of a CR LF pair is dropped directly:
+// 11 operations a half instead of 13.
 struct Avx2Masks {
   std::uint32_t ends, dropped;
 };
@@ -85,13 +86,7 @@ struct Avx2Masks {
   const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
   const __m256i lf_next = _mm256_cmpeq_epi8(next, lf);
   const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(lf_next, cr));
-  // The one blank with each low four bits (space for 0, tab 9, vertical tab
-  // 11, form feed 12), 0x80 (never equal) for the others; bytes from 0x80 on
-  // look up 0, which they never equal.
-  const __m256i blank_by_low_bits =
-      _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128,
-                       ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128);
-  const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_by_low_bits, v), v);
+  const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(BlankShuffleAvx2(), v), v);
   const __m256i dropped = _mm256_or_si256(blank, _mm256_and_si256(cr, lf_next));
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(ends)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(dropped))};

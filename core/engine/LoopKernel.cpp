@@ -57,10 +57,11 @@ std::optional<LoopKernel> LoopKernelNamed(std::string_view name) {
 bool ProcessorRuns(LoopKernel kernel) {
   switch (kernel) {
     case LoopKernel::kPortable:
-      return true;
 #if defined(__x86_64__)
     case LoopKernel::kSse2:
+#endif
       return true;
+#if defined(__x86_64__)
     case LoopKernel::kAvx2: {
       static const bool runs = HasAvx2();
       return runs;
@@ -111,7 +112,10 @@ const LoopKernelChoice& ResolvedLoopKernel() {
     const auto self_test = [] { return false; };
 #endif
     LoopKernelChoice made = ChooseLoopKernel(std::getenv("VESPREL_LOOP"), WidestRunnable(), self_test);
-    if (!made.problem.empty()) std::fprintf(stderr, "%s: %s\n", ProgramName(), made.problem.c_str());
+    if (!made.problem.empty()) {
+      // Said once, on standard error; should that fail, there is nowhere else to say it.
+      static_cast<void>(std::fprintf(stderr, "%s: %s\n", ProgramName(), made.problem.c_str()));
+    }
     return made;
   }();
   return choice;

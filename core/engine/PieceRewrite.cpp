@@ -5,9 +5,11 @@
 #include <immintrin.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
-#include "engine/BlankScan.h"
+#include "engine/BlankRunEnd.h"
+#include "engine/Blanks.h"
 
 // Each 64-byte piece takes one of four paths, by what it holds: a plain copy
 // (no lone CR or LF, no trailing blank), one shuffle per 8-byte group (lone
@@ -83,12 +85,8 @@ VESPREL_AVX2 inline PieceBits Classify(const char* bytes) {
   const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
-  // Blank by its low four bits: the one blank with those bits (space for 0,
-  // tab for 9, VT for 11, FF for 12), 0x80 (never equal) elsewhere; bytes
-  // from 0x80 look up 0.
-  const __m256i blank_by_low_bits =
-      _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128,
-                       ' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', -128, '\v', '\f', -128, -128, -128);
+  // Blanks by their low four bits (kBlankShuffle, Blanks.h).
+  const __m256i blank_by_low_bits = BlankShuffleAvx2();
   return {BitsOf(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr)),
           BitsOf(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(high, lf)),
           BitsOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(blank_by_low_bits, low), low),
@@ -124,7 +122,8 @@ VESPREL_AVX2 inline char* Expand64(char* out, const char* in, std::uint64_t expa
 #pragma GCC unroll 8
   for (int group = 0; group < 8; ++group) {
     const std::uint32_t mask = masks[group];
-    const __m128i bytes = WithLineEnd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 8 * group)));
+    const __m128i bytes =
+        WithLineEnd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + std::ptrdiff_t{8} * group)));
     const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kExpand.rewrites[mask].at));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, index));
     out += kExpand.sizes[mask];
@@ -152,7 +151,7 @@ VESPREL_AVX2 inline char* Rewrite64(char* out, const char* in, std::uint64_t exp
   for (int group = 0; group < 16; ++group) {
     const std::uint32_t code = codes[group];
     std::uint32_t four;
-    std::memcpy(&four, in + 4 * group, 4);
+    std::memcpy(&four, in + std::ptrdiff_t{4} * group, 4);
     const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kRewrite.rewrites[code].at));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
                      _mm_shuffle_epi8(WithLineEnd(_mm_cvtsi32_si128(static_cast<int>(four))), index));
@@ -185,26 +184,6 @@ VESPREL_AVX2 inline char* DropRuns(char* out, const char* in, std::uint64_t drop
   return out + 64 - __builtin_popcountll(dropped);
 }
 
-// Whether blanks that reach the end of the piece at `at` are trailing: the
-// next piece's first byte that is no blank decides; where the next piece is
-// all blanks, the first such byte further on, found once for the whole run
-// (`run_end` remembers it, so a run of any length is scanned once).
-struct BlankRunEnd {
-  const char* run_end = nullptr;  // the first byte past a long blank run, or the input's end
-  bool ends_line = false;         // that byte is a line end, or the input ended
-};
-
-VESPREL_AVX2 inline bool LineEndFollows(const PieceBits& next, const char* next_piece, const char* end,
-                                        BlankRunEnd& known) {
-  const std::uint64_t content = ~next.blank;
-  if (content != 0) [[likely]] return ((next.cr | next.lf) & content & (0 - content)) != 0;
-  if (known.run_end <= next_piece) {
-    known.run_end = SkipBlanks(next_piece, end);
-    known.ends_line = known.run_end >= end || *known.run_end == '\r' || *known.run_end == '\n';
-  }
-  return known.ends_line;
-}
-
 }  // namespace
 
 char* RewritePieces(const char* in, std::size_t size, char* out, PieceRewriteCounts& counts) {
@@ -227,7 +206,8 @@ char* RewritePieces(const char* in, std::size_t size, char* out, PieceRewriteCou
     lone_ends += __builtin_popcountll(expanded);
     cr_before = piece.cr >> 63;
     // The last piece is followed by spaces: its blanks wait for the next block.
-    const std::uint64_t end_follows = at + 64 >= size || LineEndFollows(next, in + at + 64, end, known);
+    const std::uint64_t end_follows =
+        at + 64 >= size || LineEndFollows(next.cr | next.lf, next.blank, in + at + 64, end, known);
     const std::uint64_t blank_before_end = piece.blank & ((ends >> 1) | (end_follows << 63));
     const std::uint64_t dropped = blank_before_end == 0 ? 0 : TrailingBlanks(piece.blank, blank_before_end);
     if ((expanded | dropped) == 0) {

@@ -8,16 +8,26 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/Blanks.h"
 #include "engine/WideningSink.h"
 
 namespace {
 
-// Which of eight units are line ends (CR, LF) and which blanks (tab,
-// vertical tab, form feed, space): bit i for unit i.
+// Which of eight units are line ends (CR, LF) and which blanks: bit i for
+// unit i.
 struct EightUnits {
   unsigned ends = 0;
   unsigned blanks = 0;
 };
+
+#if defined(__SSE2__)
+// The lanes set in any of `masks`.
+template <typename... Masks>
+__m128i AnyOf(__m128i first, Masks... rest) {
+  ((first = _mm_or_si128(first, rest)), ...);
+  return first;
+}
+#endif
 
 // Reads and writes the units of one form. A unit's value is its bytes taken
 // in the file's byte order; a unit that passes unchanged is copied as bytes.
@@ -40,9 +50,11 @@ struct UnitsOf {
     std::memcpy(at, &raw, kWidth);
   }
   static bool IsLineEnd(Unit value) { return value == '\n' || value == '\r'; }
-  // Tab, vertical tab, form feed and space; LF, the one other unit from tab
-  // to form feed, is never asked about.
-  static bool IsBlankNotLineEnd(Unit value) { return static_cast<Unit>(value - '\t') < 4 || value == ' '; }
+  // A blank (Blanks.h), or LF, the one other unit from tab to form feed,
+  // which is never asked about.
+  static bool IsBlankNotLineEnd(Unit value) {
+    return static_cast<Unit>(value - kFirstLowBlank) <= kLastLowBlank - kFirstLowBlank || value == kHighBlank;
+  }
   static bool IsBlank(Unit value) { return !IsLineEnd(value) && IsBlankNotLineEnd(value); }
 
   static EightUnits Classify8(const char* units) {
@@ -52,7 +64,7 @@ struct UnitsOf {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
       const auto is = [&](Unit value) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(Raw(value)))); };
       const __m128i ends = _mm_or_si128(is('\n'), is('\r'));
-      const __m128i blanks = _mm_or_si128(_mm_or_si128(is('\t'), is('\v')), _mm_or_si128(is('\f'), is(' ')));
+      const __m128i blanks = WithBlanks([&](auto... blank) { return AnyOf(is(blank)...); });
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ends, blanks)));
       return {mask & 0xFF, mask >> 8};
     } else {
@@ -60,9 +72,7 @@ struct UnitsOf {
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 16));
       const auto is = [](__m128i v, Unit value) { return _mm_cmpeq_epi32(v, _mm_set1_epi32(static_cast<int>(Raw(value)))); };
       const auto ends = [&](__m128i v) { return _mm_or_si128(is(v, '\n'), is(v, '\r')); };
-      const auto blanks = [&](__m128i v) {
-        return _mm_or_si128(_mm_or_si128(is(v, '\t'), is(v, '\v')), _mm_or_si128(is(v, '\f'), is(v, ' ')));
-      };
+      const auto blanks = [&](__m128i v) { return WithBlanks([&](auto... blank) { return AnyOf(is(v, blank)...); }); };
       const __m128i both = _mm_packs_epi16(_mm_packs_epi32(ends(low), ends(high)),
                                            _mm_packs_epi32(blanks(low), blanks(high)));
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(both));

@@ -13,7 +13,7 @@ namespace {
 
 // How often a writer looks again for a FIFO's reader: open(2) cannot wait
 // for one without blocking, and the user's stop is seen within this time.
-constexpr long kReaderLookNanoseconds = 50 * 1000 * 1000;
+constexpr long kReaderLookNanoseconds = 50L * 1000 * 1000;
 
 bool IsFifo(int fd) {
   struct stat info {};

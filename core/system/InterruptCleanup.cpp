@@ -51,7 +51,8 @@ void EndAsSignalWould(int signal_number) {
   sigset_t just_this;
   sigemptyset(&just_this);
   sigaddset(&just_this, signal_number);
-  ::raise(signal_number);
+  // Should raise fail, _exit below still ends the process with the signal's status.
+  static_cast<void>(::raise(signal_number));
   ::pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
   _exit(128 + signal_number);  // not reached: the default action ends the process
 }

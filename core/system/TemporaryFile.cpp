@@ -36,8 +36,9 @@ std::string TemporaryDirectory() {
 std::string FreshName(const std::string& prefix) {
   thread_local std::mt19937_64 generator{std::random_device{}()};
   char text[kFreshNameDigits + 1];
-  std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(kFreshNameDigits),
-                static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
+  // Twelve hex digits always fit: nothing to check.
+  static_cast<void>(std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(kFreshNameDigits),
+                                  static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull)));
   return prefix + text;
 }
 

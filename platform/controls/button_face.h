@@ -9,15 +9,14 @@
 #include <QSize>
 #include <QString>
 
+#include "face_marks.h"
+
 class QFont;
 
 struct ButtonFace {
   QImage image;
   QRect labelArea;  // in the image's pixels
 };
-
-// What the library draws on a face it makes itself.
-enum class FaceMark { None, Check, Cross };
 
 // The size of the faces that the program's pictures have: 32 x 20 dialog units
 // at two pixels a unit across. The marks are drawn for this height at their

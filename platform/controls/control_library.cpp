@@ -2,7 +2,7 @@
 
 #include "bitmap_button.h"
 #include "button_picture.h"
-#include "control_look.h"
+#include "dialog_look.h"
 #include "shade_control.h"
 
 #include "windows/control_classes.h"

@@ -1,14 +1,9 @@
 #include "control_look.h"
 
-#include "bitmap_button.h"
-#include "owned_window_look.h"
-#include "shade_control.h"
-
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QWidget>
 
 namespace ControlLook {
 
@@ -40,21 +35,6 @@ QStyle* ClassicStyle() {
     if (style) style->setParent(qApp);
   }
   return style;
-}
-
-void ApplyToDialog(QWidget* dialog) {
-  LeadOwnedWindows(dialog);
-  dialog->setPalette(DialogPalette());
-  dialog->setAutoFillBackground(true);
-  for (QWidget* child : dialog->findChildren<QWidget*>()) {
-    if (auto* button = qobject_cast<BitmapButton*>(child)) {
-      button->FitToPicture();
-    } else if (auto* shade = qobject_cast<ShadeControl*>(child)) {
-      shade->FitToLines();
-    } else if (QStyle* style = ClassicStyle()) {
-      child->setStyle(style);
-    }
-  }
 }
 
 }  // namespace ControlLook

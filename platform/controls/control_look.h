@@ -1,13 +1,13 @@
 // The control library's look: a calm light-grey dialog with raised and dipped
 // edges drawn as solid 1-pixel lines, no gradients, so it stays crisp at any
-// scale. One place holds the colours; the widgets and the dialog styling use it.
+// scale. One place holds the colours; the widgets and the dialog styling
+// (dialog_look.h) use it. Uses nothing else of the library.
 #pragma once
 
 #include <QColor>
 #include <QPalette>
 
 class QStyle;
-class QWidget;
 
 namespace ControlLook {
 
@@ -25,9 +25,5 @@ QPalette DialogPalette();
 // of a dialog: the static texts, edit fields and push buttons that the
 // windowing system draws. Owned by the application object.
 QStyle* ClassicStyle();
-
-// Gives a dialog window and its controls the library's look, and the
-// windows it owns too (owned_window_look.h).
-void ApplyToDialog(QWidget* dialog);
 
 }  // namespace ControlLook

@@ -110,6 +110,13 @@ TEST_F(ConvertCommandTest, AnswersHelpAndVersion) {
   const ShellResult version = Run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("vesprel-convert ", 0), 0u);
+
+  // A help or version text that cannot be written is no success.
+  for (const char* asked : {"--help", "--version"}) {
+    const ShellResult full = Run(std::string(asked) + " > /dev/full");
+    EXPECT_EQ(full.exit_code, 1) << asked;
+    EXPECT_EQ(full.err, "vesprel-convert: cannot write standard output: No space left on device\n") << asked;
+  }
 }
 
 TEST_F(ConvertCommandTest, ReadsStandardInputAndWritesStandardOutput) {

@@ -6,9 +6,24 @@
 #include <random>
 #include <string>
 
+#include "ByteAtATimeModel.h"
 #include "engine/BlankScan.h"
 
 namespace {
+
+// The one list of blanks against the model's own, through the scalar test and
+// the 16-byte mask, at every byte value and place.
+TEST(BlankScan, KnowsTheModelsBlanksAtEveryByteValue) {
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    ASSERT_EQ(IsBlank(byte), ModelIsBlank(byte)) << "byte " << c;
+    for (int place = 0; place < 16; ++place) {
+      char bytes[16] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+      bytes[place] = byte;
+      ASSERT_EQ(BlankMask16(bytes), ModelIsBlank(byte) ? 1u << place : 0u) << "byte " << c << " at " << place;
+    }
+  }
+}
 
 TEST(BlankScan, FindsTheEndsOfRunsLikeAByteLoop) {
   std::mt19937 random(11);
