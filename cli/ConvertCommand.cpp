@@ -12,12 +12,12 @@
 #include "CommandLine.h"
 #include "FailureReport.h"
 #include "OptionText.h"
-#include "report/FailureWords.h"
 #include "TwoNameForm.h"
 #include "batch/BatchRunner.h"
 #include "batch/GitFiles.h"
 #include "batch/NameList.h"
 #include "engine/LoopKernel.h"
+#include "report/FailureWords.h"
 #include "system/InterruptCleanup.h"
 #include "system/StandardDescriptors.h"
 

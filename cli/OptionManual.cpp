@@ -60,7 +60,9 @@ std::vector<const OptionRow*> Matching(bool (*wanted)(const OptionRow&)) {
   return found;
 }
 
-bool ChoosesBatchForm(const OptionRow& row) { return row.role == OptionRole::kForm && (row.forms & ~Form::kBatch) == 0; }
+bool ChoosesBatchForm(const OptionRow& row) {
+  return row.role == OptionRole::kForm && (row.forms & ~Form::kBatch) == 0;
+}
 bool StandsAlone(const OptionRow& row) { return row.role == OptionRole::kForm && row.forms == Form::kAlone; }
 bool GivesNames(const OptionRow& row) { return row.role == OptionRole::kNames; }
 bool BatchOnly(const OptionRow& row) { return row.role != OptionRole::kForm && (row.forms & Form::kTwoNames) == 0; }
