@@ -15,7 +15,7 @@ struct BatchInput {
   Failure failure;  // kFailed: why
   UniqueFd fd;    // kRegular: open for reading, at its start
   struct stat info {};
-  OutputName where;  // kRegular: the name's folder, opened once, and its last part
+  OutputName where;  // kRegular, where kept: the name's folder, opened once, and its last part
   std::string link;  // kSymbolicLink: the folder part of the name that is a link ("" when the name itself is)
 };
 
@@ -28,8 +28,11 @@ struct BatchInput {
 // waiting (O_NONBLOCK) where it is swapped in meanwhile. A symbolic link as
 // the last part is kSymbolicLink, never opened (O_NOFOLLOW: nor one swapped
 // in meanwhile), unless `follow_symlinks`. The file's access time is left
-// alone where the system lets this user (O_NOATIME).
-[[nodiscard]] BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks);
+// alone where the system lets this user (O_NOATIME). Without `keep_folder`
+// (a file only read, whose name is never looked up again) the folder is not
+// kept, and where the kernel can, the file is opened in one call that meets
+// any link in its path, without the folder's own open.
+[[nodiscard]] BatchInput OpenBatchInput(const std::string& name, bool follow_symlinks, bool keep_folder);
 
 // Whether the name opened as `input` (its last part, in the folder opened
 // then) leads to the file `file` now (device and inode), following a

@@ -130,7 +130,7 @@ FileVerdict Judge(const std::string& name, BatchInput& input, HeldFile& held, co
 
 FileVerdict Examine(const std::string& name, const FileJobSettings& settings, ClaimTurn& turn) {
   for (int look = 0; look < kLookUps; ++look) {
-    BatchInput input = OpenBatchInput(name, settings.follow_symlinks);
+    BatchInput input = OpenBatchInput(name, settings.follow_symlinks, !settings.check);
     switch (input.kind) {
       case BatchInput::Kind::kFailed:
         return Failed(Step::kOpen, std::move(input.failure), name);

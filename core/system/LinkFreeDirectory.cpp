@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kHandleFlags = O_PATH | O_CLOEXEC;
 
-FdResult OpenWithKernelCheck(const std::string& path) {
+FdResult OpenWithKernelCheck(const std::string& path, int flags) {
   open_how how{};
-  how.flags = kHandleFlags | O_DIRECTORY;
+  how.flags = static_cast<unsigned>(flags);
   how.resolve = RESOLVE_NO_SYMLINKS;
   return FdOf(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
 }
@@ -56,9 +56,11 @@ Result<UniqueFd> WalkWithoutLinks(const std::string& path, std::string* link) {
 
 Result<UniqueFd> OpenDirectoryWithoutLinks(const std::string& path, std::string* link) {
   link->clear();
-  FdResult opened = OpenWithKernelCheck(path);
+  FdResult opened = OpenWithKernelCheck(path, kHandleFlags | O_DIRECTORY);
   // Kernels without openat2 (ENOSYS), or where it is refused (a seccomp
   // filter: EPERM), and the link the kernel met but does not name (ELOOP).
   if (opened || (opened.error() != ENOSYS && opened.error() != EPERM && opened.error() != ELOOP)) return opened;
   return WalkWithoutLinks(path, link);
 }
+
+FdResult OpenFileWithoutLinks(const std::string& path, int flags) { return OpenWithKernelCheck(path, flags); }

@@ -19,3 +19,9 @@ struct LinkFreeDirectory {
 // naming the parts up to the link where one is in the way; with the
 // system's reason otherwise (ENOENT, ENOTDIR, EACCES).
 Result<UniqueFd> OpenDirectoryWithoutLinks(const std::string& path, std::string* link);
+
+// Opens the file `path` with `flags` in one call of the kernel's that meets
+// a link in any part of the path and fails (ELOOP), never following it.
+// Fails with ENOSYS or EPERM where the kernel has no such call or refuses
+// it: the caller then takes the folder apart with OpenDirectoryWithoutLinks.
+FdResult OpenFileWithoutLinks(const std::string& path, int flags);
