@@ -50,6 +50,8 @@ std::string Skipped(const std::string& name, const std::string& why) {
   return "vesprel-convert: skipping '" + name + "': " + why + "\n";
 }
 
+// A table laid out by hand, a case a few lines.
+// clang-format off
 const NamesCase kCases[] = {
     {"SameNameTwice", kOneFile, "-i s.txt s.txt", "", 0, "s.txt: Total Lines Processed = 2\n",
      Skipped("s.txt", "named twice") + "1 file converted, 1 skipped as named before\n",
@@ -92,7 +94,8 @@ const NamesCase kCases[] = {
      Skipped("tree/a/b/f.txt", "'tree/a/b' is a symbolic link") + "1 file converted, 1 skipped as a symbolic link\n",
      kFolderLinkOutUntouched},
     {"FolderLinkInACheckedName", kFolderLinkOut, "--check tree/a/b/f.txt", "", 0, "",
-     Skipped("tree/a/b/f.txt", "'tree/a/b' is a symbolic link") + "0 files would be changed, 1 skipped as a symbolic link\n",
+     Skipped("tree/a/b/f.txt", "'tree/a/b' is a symbolic link") +
+         "0 files would be changed, 1 skipped as a symbolic link\n",
      {{"private/f.txt", kOld}, {"tree/a/b", LinkTo("../../private")}, {"tree/in.txt", "c \n"}}},
     {"FolderLinkInAnAbsoluteName", kFolderLinkOut, "-i -q \"$PWD/tree/a/b/f.txt\" tree/in.txt", "", 0, "", "",
      kFolderLinkOutUntouched},
@@ -106,6 +109,7 @@ const NamesCase kCases[] = {
     {"TwoNamesIntoALink", "printf 'c \\n' >in.txt && printf 'old\\n' >t.txt && ln -s t.txt l.txt", "in.txt l.txt",
      "", 0, "Total Lines Processed = 1\n", "", {{"in.txt", "c \n"}, {"t.txt", "c\r\n"}, {"l.txt", LinkTo("t.txt")}}},
 };
+// clang-format on
 
 class BatchIdentityTest : public testing::TestWithParam<NamesCase> {
  protected:
