@@ -57,7 +57,7 @@ ProgramStart StartProgram(int argc, char** argv) {
   }
   // Told once, before the windows are shared out among processes.
   if (const std::optional<std::string> why = WhyNoDisplay()) {
-    std::fprintf(stderr, "%s: %s; %s\n", start.programName.c_str(), why->c_str(), start.noDisplayAdvice.c_str());
+    TellNoDisplay(start, *why);
     start.exitStatus = 1;
     return start;
   }

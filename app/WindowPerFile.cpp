@@ -26,18 +26,16 @@ WindowShare ShareFilesAmongWindows(const std::vector<std::string>& files) {
   if (files.empty()) return {};
   const std::size_t count = std::min(files.size(), kMostWindows);
   if (files.size() > count) TellLeftOut(files.size());
-  bool forked = false;
+  // The copies run on by themselves: none is waited for, and none stays
+  // behind as a zombie, even one that ends before the last is made.
+  if (count > 1) std::signal(SIGCHLD, SIG_IGN);
   for (std::size_t i = 1; i < count; ++i) {
     const pid_t child = ::fork();
-    if (child == 0) return {files[i], static_cast<int>(i)};
-    if (child < 0) {
-      TellNoCopy(files[i], errno);
-    } else {
-      forked = true;
+    if (child == 0) {
+      std::signal(SIGCHLD, SIG_DFL);
+      return {files[i], static_cast<int>(i)};
     }
+    if (child < 0) TellNoCopy(files[i], errno);
   }
-  // The copies run on by themselves: none is waited for, and none stays
-  // behind as a zombie when it ends first.
-  if (forked) std::signal(SIGCHLD, SIG_IGN);
   return {files[0], 0};
 }

@@ -10,6 +10,9 @@ namespace {
 
 constexpr char kLookProperty[] = "controlLibraryLook";
 
+// Whether `window` has the library's look, its own or its owner's.
+bool HasLibraryLook(const QWidget* window) { return window->property(kLookProperty).toBool(); }
+
 // Gives a window owned by one of the library's look that look, before it is
 // first shown (Polish comes first), with every control already in it.
 class OwnedWindowLook : public QObject {
@@ -17,9 +20,9 @@ class OwnedWindowLook : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() != QEvent::Polish || !object->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(object);
-    if (!window->isWindow() || ControlLook::HasLibraryLook(window)) return false;
+    if (!window->isWindow() || HasLibraryLook(window)) return false;
     const QWidget* owner = window->parentWidget();
-    if (owner != nullptr && ControlLook::HasLibraryLook(owner->window())) TakeLook(window);
+    if (owner != nullptr && HasLibraryLook(owner->window())) TakeLook(window);
     return false;
   }
 
@@ -50,7 +53,5 @@ void LeadOwnedWindows(QWidget* dialog) {
   (void)filter;
   dialog->setProperty(kLookProperty, true);
 }
-
-bool HasLibraryLook(const QWidget* window) { return window->property(kLookProperty).toBool(); }
 
 }  // namespace ControlLook

@@ -13,7 +13,4 @@ namespace ControlLook {
 // first shown.
 void LeadOwnedWindows(QWidget* dialog);
 
-// Whether `window` has the library's look, its own or its owner's.
-bool HasLibraryLook(const QWidget* window);
-
 }  // namespace ControlLook

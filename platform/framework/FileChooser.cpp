@@ -63,18 +63,18 @@ QByteArray CurrentFolder() {
 }  // namespace
 
 FileChooser::FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
-                         const QString& startFolder)
+                         const QByteArray& startFolder)
     : QDialog(owner), form_(form), maxPathBytes(maxPathBytes) {
   setWindowTitle(form == Form::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
   BuildLayout();
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Relist(); });
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Relist(ListFolder(folder_).entries); });
   // Browsing never changes the program's current directory, where names typed
   // elsewhere without a folder are looked for: each form starts where it was
   // last left, the first time in the folder given or the current one.
   const QByteArray& last = LastFolder(form);
-  const QByteArray given = QFile::encodeName(startFolder);
-  const QByteArray first = !given.isEmpty() && IsFolderPath(given) ? given : CurrentFolder();
-  ShowFolder(!last.isEmpty() && IsFolderPath(last) ? last : first);
+  const QByteArray first = !startFolder.isEmpty() && IsFolderPath(startFolder) ? startFolder : CurrentFolder();
+  const QByteArray shown = !last.isEmpty() && IsFolderPath(last) ? last : first;
+  ShowFolder(shown, ListFolder(shown).entries);
   if (HasWildCard(startName)) ListPattern(startName);
   nameField_->setText(startName);
   nameField_->setFocus();
@@ -251,12 +251,12 @@ void FileChooser::EnterDirectory(const QByteArray& path) {
     Refuse(ShownPath(folder), QStringLiteral("This folder cannot be listed: %1.").arg(QString::fromLocal8Bit(std::strerror(listing.error))));
     return;
   }
-  ShowFolder(folder);
+  ShowFolder(folder, listing.entries);
   nameField_->clear();
   nameField_->setFocus();
 }
 
-void FileChooser::ShowFolder(const QByteArray& folder) {
+void FileChooser::ShowFolder(const QByteArray& folder, const std::vector<FolderEntry>& entries) {
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
   folder_ = folder;
   pickedName_.clear();
@@ -265,7 +265,7 @@ void FileChooser::ShowFolder(const QByteArray& folder) {
   // Qt watches folders by names it can spell; a folder whose name is not
   // UTF-8 is listed as it was when entered.
   if (QFile::encodeName(ShownPath(folder)) == folder) watcher_.addPath(ShownPath(folder));
-  Relist();
+  Relist(entries);
   if (isVisible()) FitToListing();
 }
 
@@ -283,9 +283,9 @@ void FileChooser::resizeEvent(QResizeEvent* event) {
 }
 
 // Listed again when the folder changes, the current row kept where it still is.
-void FileChooser::Relist() {
+void FileChooser::Relist(const std::vector<FolderEntry>& entries) {
   const std::optional<FolderEntry> current = view_->CurrentEntry();
-  view_->Show(ListFolder(folder_).entries, patterns_);
+  view_->Show(entries, patterns_);
   if (!current) return;
   for (int row = 0; row < view_->model()->rowCount(); ++row) {
     const QModelIndex index = view_->model()->index(row, 0);

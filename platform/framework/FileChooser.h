@@ -25,15 +25,15 @@ class FileChooser : public QDialog {
 
   // startName: shown in the name field; a name with a wild card also filters
   // the list. maxPathBytes: the longest path the caller can take.
-  // startFolder: listed the first time a form opens ("": the current folder).
+  // startFolder: listed the first time a form opens, by its bytes ("": the
+  // current folder).
   FileChooser(QWidget* owner, Form form, const QString& startName, int maxPathBytes,
-              const QString& startFolder = QString());
+              const QByteArray& startFolder = QByteArray());
 
   // The chosen full path, in the file system's bytes; empty until the dialog
   // has been accepted.
   const QByteArray& ChosenPath() const { return chosenPath; }
-  // The folder listed, as its bytes and as shown.
-  const QByteArray& FolderBytes() const { return folder_; }
+  // The folder listed, as shown.
   QDir directory() const { return QDir(QFile::decodeName(folder_)); }
 
  protected:
@@ -53,9 +53,9 @@ class FileChooser : public QDialog {
   QByteArray PathOfName(const QString& typedName) const;
   void ListPattern(const QString& typedName);
   void EnterDirectory(const QByteArray& path);
-  void ShowFolder(const QByteArray& folder);
+  void ShowFolder(const QByteArray& folder, const std::vector<FolderEntry>& entries);
   void ShowFolderName();
-  void Relist();
+  void Relist(const std::vector<FolderEntry>& entries);
   void Refuse(const QString& name, const QString& reason);
   void RefuseMissingFolder(const QString& name, const QByteArray& folder);
 

@@ -19,13 +19,19 @@ constexpr int BytesRole = Qt::UserRole;
 constexpr int FolderRole = Qt::UserRole + 1;
 constexpr int SizeRole = Qt::UserRole + 2;
 
-bool MatchesAny(const QString& name, const QStringList& patterns) {
-  if (patterns.isEmpty()) return true;
-  return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
-    const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return expression.match(name).hasMatch();
-  });
+std::vector<QRegularExpression> Compiled(const QStringList& patterns) {
+  std::vector<QRegularExpression> expressions;
+  for (const QString& pattern : patterns) {
+    expressions.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern),
+                             QRegularExpression::CaseInsensitiveOption);
+  }
+  return expressions;
+}
+
+bool MatchesAny(const QString& name, const std::vector<QRegularExpression>& expressions) {
+  if (expressions.empty()) return true;
+  return std::any_of(expressions.begin(), expressions.end(),
+                     [&name](const QRegularExpression& expression) { return expression.match(name).hasMatch(); });
 }
 
 // Folders first, then by name as a person reads it (numbers by their value).
@@ -86,9 +92,10 @@ FolderView::FolderView(QWidget* parent) : QTreeView(parent) {
 }
 
 void FolderView::Show(const std::vector<FolderEntry>& entries, const QStringList& patterns) {
+  const std::vector<QRegularExpression> expressions = Compiled(patterns);
   std::vector<FolderEntry> shown;
   for (const FolderEntry& entry : entries) {
-    if (entry.folder || MatchesAny(ShownPath(entry.name), patterns)) shown.push_back(entry);
+    if (entry.folder || MatchesAny(ShownPath(entry.name), expressions)) shown.push_back(entry);
   }
   SortForShowing(shown);
   model_.removeRows(0, model_.rowCount());

@@ -22,7 +22,7 @@ int TFileDialog::Execute() {
   IsModal = TRUE;
   HWND owner = OwnerWindow();
   FileChooser chooser(WidgetOfWindow(owner), Form == SD_FILEOPEN ? FileChooser::Form::Open : FileChooser::Form::Save,
-                      QFile::decodeName(FilePath), PathBufferSize - 1, QFile::decodeName(StartFolder.c_str()));
+                      QFile::decodeName(FilePath), PathBufferSize - 1, QByteArray::fromStdString(StartFolder));
   if (owner != nullptr) EnableWindow(owner, FALSE);
   bool chosen = chooser.exec() == QDialog::Accepted;
   if (owner != nullptr) EnableWindow(owner, TRUE);

@@ -47,9 +47,7 @@ QtMessageHandler toolkitHandler = nullptr;
 std::string heldBack;
 
 [[noreturn]] void EndForNoDisplay(const std::string& reason) {
-  std::fprintf(stderr, "%s: %s; %s\n", starting->programName.c_str(), reason.c_str(),
-               starting->noDisplayAdvice.c_str());
-  std::fflush(stderr);
+  TellNoDisplay(*starting, reason);
   std::_Exit(1);
 }
 

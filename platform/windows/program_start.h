@@ -4,6 +4,7 @@
 // given there, without a display.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 struct ProgramStart {
@@ -18,5 +19,11 @@ struct ProgramStart {
   std::string programName;
   std::string noDisplayAdvice;
 };
+
+// The line told where no window can be shown.
+inline void TellNoDisplay(const ProgramStart& start, const std::string& reason) {
+  std::fprintf(stderr, "%s: %s; %s\n", start.programName.c_str(), reason.c_str(), start.noDisplayAdvice.c_str());
+  std::fflush(stderr);
+}
 
 ProgramStart StartProgram(int argc, char** argv);

@@ -285,6 +285,25 @@ TEST_F(FileDialogTest, NamesInAnotherEncodingAreListedAndPickedByTheirBytes) {
   ::rmdir(folder.c_str());
 }
 
+// A start folder is listed by its own bytes, also where they are not UTF-8
+// (a window started with a file in such a folder opens its dialogs there).
+TEST_F(FileDialogTest, AStartFolderInAnotherEncodingIsListed) {
+  const std::string folder = PathOf("Sub") + "/r\xe9sum\xe9s";
+  const std::string latin1 = folder + "/caf\xe9.txt";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::FILE* file = std::fopen(latin1.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::strcpy(buffer, "*.*");
+  ModalDriver driver({ExpectShown("*.*", {QStringLiteral("caf\uFFFD.txt")}), CancelFileDialog()});
+  auto* dialog = new TFileDialog(nullptr, SD_FILEOPEN, buffer);
+  dialog->StartFolder = folder;
+  EXPECT_EQ(application.ExecDialog(dialog), IDCANCEL);
+  EXPECT_TRUE(driver.Finished());
+  std::remove(latin1.c_str());  // Qt removes no name that is not UTF-8
+  ::rmdir(folder.c_str());
+}
+
 // A path of over 200 bytes, several folders deep, is written whole; one
 // longer than the system takes is refused with a box, and the dialog stays.
 TEST_F(FileDialogTest, PathsOfAnyLengthTheSystemTakesAreWrittenWhole) {
