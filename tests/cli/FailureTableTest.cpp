@@ -43,11 +43,6 @@ class FailureTableTest : public testing::TestWithParam<FailureCase> {
   ScratchDir dir;
 };
 
-std::string Strace() {
-  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
-  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null ";
-}
-
 Setting Plain(ScratchDir& dir) {
   WriteFile(dir / "in.txt", "a\n");
   return {};
@@ -79,7 +74,7 @@ Setting FullFileSystem(ScratchDir& dir) {
 // The input's reads fail.
 Setting ReadError(ScratchDir& dir) {
   WriteFile(dir / "in.txt", "a\n");
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix("-f -o /dev/null ");
   if (strace.empty()) return {"", "strace cannot run here"};
   return {strace + "-P " + dir / "in.txt" + " -e trace=read,pread64 -e inject=read,pread64:error=EIO ", ""};
 }
@@ -90,7 +85,7 @@ Setting SlowReads(ScratchDir& dir) {
   WriteFile(dir / "in.txt", "a\n");
   WriteFile(dir / "out.txt", "old\n");
   WriteFile(dir / "other.txt", "another program's\n");
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix("-f -o /dev/null ");
   if (strace.empty()) return {"", "strace cannot run here"};
   return {strace + "-P " + dir / "in.txt" + " -e trace=read -e inject=read:delay_enter=500000 ", ""};
 }

@@ -26,14 +26,6 @@ using Names = std::set<std::string>;
 
 const std::string kConvert = VESPREL_CONVERT_PATH;
 
-// vesprel-convert under strace: the prefix of a command line, or "" when
-// strace cannot run here. LeakSanitizer, in a sanitizer build, cannot work
-// under ptrace.
-std::string Strace() {
-  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
-  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq ";
-}
-
 class FaultInjectionTest : public testing::Test {
  protected:
   ScratchDir dir;
@@ -42,7 +34,7 @@ class FaultInjectionTest : public testing::Test {
 };
 
 TEST_F(FaultInjectionTest, AReadErrorPartWayIsReportedAndKeepsTheOldOutput) {
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   WriteFile(in, std::string(3 << 20, 'x'));  // several reads of 1 MiB: the second fails
   WriteFile(out, "kept");
@@ -95,7 +87,7 @@ class FlushOrderTest : public FaultInjectionTest, public testing::WithParamInter
 // directory after; in place, the room is reserved, then the converted copy is
 // named and on the disk, before the first byte.
 TEST_P(FlushOrderTest, FlushesBeforeTheOutputTakesItsPlace) {
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   WriteFile(in, std::string(100000, 'x') + "\n");
   if (GetParam().links > 0) WriteFile(out, "kept");
@@ -136,7 +128,7 @@ class InPlaceFailureTest : public FaultInjectionTest,
                            public testing::WithParamInterface<InPlaceFailure> {};
 
 TEST_P(InPlaceFailureTest, LosesNothing) {
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   // Four MiB: the copy over the target takes several writes.
   const std::string line = "a line of text, about a hundred bytes long, with blanks at its end, which go";
@@ -183,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Writing over a target in place needs the converted copy named first: when
 // no name can be given to it, the target is not touched.
 TEST_F(FaultInjectionTest, NoNameForTheConvertedCopyMeansNoWritingInPlace) {
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   WriteFile(in, "a\n");
   WriteFile(out, "kept");
@@ -215,7 +207,7 @@ void PrintTo(const FileHintCase& param, std::ostream* os) { *os << param.what; }
 class FileHintTest : public FaultInjectionTest, public testing::WithParamInterface<FileHintCase> {};
 
 TEST_P(FileHintTest, WritesTheWholeOutputWithOrWithout) {
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix();
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "  some text with blanks at its end \t \n";  // 4 MiB: several buffers

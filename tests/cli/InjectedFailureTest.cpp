@@ -54,11 +54,6 @@ std::string CaseName(const Injection& c) {
 
 void PrintTo(const Injection& c, std::ostream* os) { *os << CaseName(c); }
 
-std::string Strace() {
-  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
-  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null ";
-}
-
 class InjectedFailureTest : public testing::TestWithParam<Injection> {
  protected:
   ScratchDir dir;
@@ -79,7 +74,7 @@ class InjectedFailureTest : public testing::TestWithParam<Injection> {
 
 TEST_P(InjectedFailureTest, TheMessageGivesThatError) {
   const Injection& c = GetParam();
-  const std::string strace = Strace();
+  const std::string strace = StracePrefix("-f -o /dev/null ");
   if (strace.empty()) GTEST_SKIP() << "strace cannot run here";
   const std::string command = Prepare(c);
   const std::string when = *c.when ? std::string(":when=") + c.when : "";

@@ -33,3 +33,11 @@ inline ShellResult RunShell(const std::string& command, const std::string& input
 inline bool HaveTool(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+// The start of a command line that runs what follows under strace, with
+// `options` after strace's own, or "" when strace cannot run here.
+// LeakSanitizer, in a sanitizer build, cannot work under ptrace.
+inline std::string StracePrefix(const std::string& options = "") {
+  if (!HaveTool("strace") || RunShell("strace -qq -o /dev/null true").exit_code != 0) return "";
+  return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq " + options;
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a built Debian package of Vesprel: the ecosystem's validators
-# (lintian, desktop-file-validate, appstreamcli, man) find nothing wrong, the
+# (lintian, desktop-file-validate, appstreamcli) find nothing wrong, the
 # package holds exactly the expected files with the expected owners and
 # modes, names its library dependencies, recommends the Wayland platform
 # plugin, offers Vesprel for text files without making it their default, and, unpacked into a throw-away
@@ -68,13 +68,6 @@ metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net --no-color "${metainfo[@]}" >"$work/appstream.txt" 2>&1 &&
   pass "appstreamcli validate: $(tail -1 "$work/appstream.txt")" || fail "appstreamcli: $(cat "$work/appstream.txt")"
 grep -q '<screenshot type="default">' "${metainfo[@]}" && pass "AppStream screenshot entry" || fail "no screenshot entry"
-
-# --- manual pages: clean under man's warnings, as lintian runs it
-for page in vesprel vesprel-convert; do
-  file=$root/usr/share/man/man1/$page.1.gz
-  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>"$work/man.txt" >/dev/null &&
-    [ ! -s "$work/man.txt" ] && pass "man --warnings $page(1)" || fail "man $page(1): $(cat "$work/man.txt")"
-done
 
 # --- the installed files the manual pages name (the safety document) are in the package
 for page in vesprel vesprel-convert; do

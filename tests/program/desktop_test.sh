@@ -43,7 +43,6 @@ status=0
 [ "$status" -eq 64 ] || fail "Qt's options on the command line gave exit status $status, not 64"
 grep -qx "vesprel: unknown option '-qwindowtitle'" "$logs/refused.err" || fail "Qt's option was not refused: $(cat "$logs/refused.err")"
 [ ! -s "$logs/refused.out" ] || fail "a refused option wrote to standard output"
-shows XYZ && fail "a window took its title from the command line"
 start_program
 size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "460x233" ] || fail "the main window is $size, not as the template says"

@@ -7,7 +7,6 @@
 #   and so is the converted copy;
 # - started with standard input, output and error closed, the program
 #   converts as ever: no file it opens takes their place.
-# With SHOTS_DIR set, saves a screenshot of that failure box there.
 # Usage: last_check_test.sh PATH/TO/vesprel
 set -euo pipefail
 program=$(realpath "$1")
@@ -30,7 +29,6 @@ focus "$main"
 type_names "$work/f.txt" "$work/f.txt"
 xdotool key Return
 box=$(window 'System Error') || fail "no failure box after a change at the exchange of names"
-[ -z "${SHOTS_DIR:-}" ] || { sleep 0.3; import -window "$box" "$SHOTS_DIR/failure-changed.png"; }
 focus "$box"
 xdotool key Return
 gone 'System Error' || fail "Enter did not close the failure box"

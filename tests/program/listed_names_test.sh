@@ -27,14 +27,13 @@ xdotool key Tab Return
 chooser=$(window 'File Open') || fail "Select Input File opened no dialog"
 "$here/heard_in_box.py" 'File Open' "$shown" || fail "the dialog did not list the Latin-1 name"
 "$here/heard_in_box.py" 'File Open' 'plain.txt' || fail "the dialog did not list the UTF-8 name"
-[ -z "${SHOTS_DIR:-}" ] || import -frame -window "$chooser" "$SHOTS_DIR/file-open-latin1.png"
 
 # From the name field Shift+Tab reaches the list; its first file is the
 # Latin-1 one, and Enter there chooses it.
 activate "$chooser"
 xdotool key shift+Tab Home Return
 file_dialog_closed 'File Open' || fail "Enter on the listed name did not close the dialog"
-"$here/asks_every_offset.py" 'Input File:' "$work/$shown" >/dev/null || fail "the input field does not show the chosen name"
+"$here/atspi_drive.py" "$main_caption" "text=Input File:=$work/$shown" || fail "the input field does not show the chosen name"
 activate "$main"
 xdotool key Tab Tab Tab
 xdotool type --delay 10 "$work/out.txt"

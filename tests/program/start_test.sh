@@ -31,12 +31,16 @@ for answer in --help --version; do
   run -u DISPLAY -u WAYLAND_DISPLAY "$program" "$answer"
   [ "$status" -eq 0 ] || fail "$answer without a display: exit status $status: $(cat "$work/err")"
   [ ! -s "$work/err" ] || fail "$answer wrote to standard error: $(cat "$work/err")"
+  case $answer in
+    --help)
+      grep -q '^Usage: vesprel \[FILE\]\.\.\.$' "$work/out" || fail "--help gave no usage: $(cat "$work/out")"
+      grep -q 'vesprel-convert' "$work/out" || fail "--help does not name vesprel-convert"
+      ;;
+    --version)
+      grep -qx 'vesprel [0-9][0-9.]*' "$work/out" || fail "--version said: $(cat "$work/out")"
+      ;;
+  esac
 done
-run -u DISPLAY -u WAYLAND_DISPLAY "$program" --help
-grep -q '^Usage: vesprel \[FILE\]\.\.\.$' "$work/out" || fail "--help gave no usage: $(cat "$work/out")"
-grep -q 'vesprel-convert' "$work/out" || fail "--help does not name vesprel-convert"
-run -u DISPLAY -u WAYLAND_DISPLAY "$program" --version
-grep -qx 'vesprel [0-9][0-9.]*' "$work/out" || fail "--version said: $(cat "$work/out")"
 # shellcheck disable=SC2016 # the inner shell expands $0
 run -u DISPLAY -u WAYLAND_DISPLAY sh -c 'exec "$0" --help >/dev/full' "$program"
 [ "$status" -eq 1 ] || fail "--help into a full disk: exit status $status"

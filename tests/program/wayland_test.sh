@@ -14,44 +14,22 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=x_session.sh
+. "$here/x_session.sh"
 
-work=$(mktemp -d /tmp/vw.XXXXXX)
-logs=$work/.logs
-mkdir "$logs"
+start_session /tmp/vw.XXXXXX
 mkdir -m 0700 "$work/runtime"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_SOCKET
 export WAYLAND_DISPLAY=wayland-vesprel
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
   --no-config --idle-time=0 ${SHOTS_DIR:+--debug} >"$logs/weston.log" 2>&1 &
-pids+=($!)
+compositor_pid=$!
 
-eventually() {
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 compositor_answers() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && grep -q 'launching' "$logs/weston.log"; }
 eventually compositor_answers || fail "weston did not start: $(cat "$logs/weston.log")"
 
-# A session bus of our own, and the accessibility bus on it.
-read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -s -d ' ')
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$bus_pid")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >>"$logs/at-spi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 # The headless compositor has no seat (no keyboard, no pointer); Qt 6.4's
 # Wayland text input then crashes when a focused field draws its cursor. A
 # desktop always has a seat; here the program takes no input method.
@@ -81,13 +59,11 @@ check_parent() {
   [ "$(parent_of "$box_id")" = "$main_id" ] || fail "$1 was not given the main window as its parent"
 }
 
-main_caption='Vesprel - Line End Character Converter'
 mkdir "$work/notes" "$work/elsewhere"
 printf 'one  \ntwo\t\n' >"$work/notes/notes.txt"
 # The protocol's requests are logged, for the parents.
 (cd "$work/elsewhere" && WAYLAND_DEBUG=client exec "$program" "$work/notes/notes.txt") >"$logs/program.log" 2>&1 &
 program_pid=$!
-pids+=("$program_pid")
 
 drive "$main_caption" "text=Input File:=$work/notes/notes.txt" 'type=Output File:=notes-dos.txt' ||
   fail "the main window did not show under Wayland with its file"
@@ -125,9 +101,5 @@ shot wayland-progress
 check_parent 'Converting'
 drive 'Converting' 'press=Stop'
 drive "$main_caption" 'press=Cancel'
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-eventually ended || fail "Cancel did not end the program"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after Cancel"
+program_ends_well "Cancel"
 echo "the window works under Wayland"

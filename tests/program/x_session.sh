@@ -4,15 +4,16 @@
 # program (the script's `program`) started in its environment there, the
 # names typed into its fields, the check that Esc ends it, Esc on the progress
 # box, and the waits for windows, files and processes that the tests share.
-# The processes started are kept in `xvfb_pid`, `wm_pid`, `program_pid` and
-# `feeder_pid` (a process feeding the program's input), for the cleanup.
+# The processes started are kept in `xvfb_pid` (or `compositor_pid`, a
+# Wayland compositor in its place), `wm_pid`, `program_pid` and `feeder_pid`
+# (a process feeding the program's input), for the cleanup.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-xvfb_pid='' program_pid='' wm_pid='' feeder_pid=''
+xvfb_pid='' compositor_pid='' program_pid='' wm_pid='' feeder_pid=''
 cleanup() {
   local pid
-  for pid in "$feeder_pid" "$program_pid" "$wm_pid" "$xvfb_pid"; do
+  for pid in "$feeder_pid" "$program_pid" "$wm_pid" "$xvfb_pid" "$compositor_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
@@ -97,13 +98,6 @@ set_program_environment() {
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts the program in the work folder (or in `program_folder` when set) with
-# the arguments given, as `program_pid`, and sets `main` to its main window
-# once that shows with its caption. Its output goes to the log, after that of
-# any earlier start.
-main_caption='Vesprel - Line End Character Converter'
-# shellcheck disable=SC2120,SC2154,SC2034 # arguments are optional; the
-# script sets `program` and uses `main`.
 # A session bus of our own, and the accessibility bus on it, where the
 # program publishes its widgets; both end with the session.
 start_accessibility_bus() {
@@ -118,6 +112,13 @@ start_accessibility_bus() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# Starts the program in the work folder (or in `program_folder` when set) with
+# the arguments given, as `program_pid`, and sets `main` to its main window
+# once that shows with its caption. Its output goes to the log, after that of
+# any earlier start.
+main_caption='Vesprel - Line End Character Converter'
+# shellcheck disable=SC2120,SC2154,SC2034 # arguments are optional; the
+# script sets `program` and uses `main`.
 start_program() {
   (cd "${program_folder:-$work}" && exec "$program" "$@") >>"$logs/program.log" 2>&1 &
   program_pid=$!

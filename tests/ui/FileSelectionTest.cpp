@@ -228,6 +228,11 @@ TEST_F(FileSelectionTest, StartedWithAFileBareNamesGoBesideIt) {
   Write("in/notes.txt", "x  \n");
   const QByteArray started = QDir::currentPath().toUtf8();
   ASSERT_EQ(::chdir(QFile::encodeName(PathOf("elsewhere")).constData()), 0);
+  // Back in the folder the test started in however it ends, for the tests after it.
+  struct BackTo {
+    const QByteArray& folder;
+    ~BackTo() { EXPECT_EQ(::chdir(folder.constData()), 0); }
+  } goBack{started};
   QByteArray commandLine = QFile::encodeName(PathOf("in/notes.txt"));
   application.lpCmdLine = commandLine.data();
   delete window;
@@ -262,7 +267,6 @@ TEST_F(FileSelectionTest, StartedWithAFileBareNamesGoBesideIt) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("'" + PathOf("in/nosuch/out.txt") + "': No such file or directory"))
       << boxes[0].text.toStdString();
-  ASSERT_EQ(::chdir(started.constData()), 0);
 }
 
 // A path of over 200 bytes, several folders deep, whose capitals would take
