@@ -40,9 +40,7 @@ Status CommitInPlace(const ExistingTarget& target, ConvertedCopy& copy, const Co
   // identity cannot be read is not written.
   Result<FileIdentity> identity = FileIdentity::Read(target.fd.get());
   if (!identity) return identity.TakeFailure();
-  struct stat target_now {};
-  if (Status looked = StatusOf(::fstat(target.fd.get(), &target_now)); !looked) return looked;
-  if (Status keepable = CanPutIdentityBack(target.fd.get(), target_now); !keepable) return keepable;
+  if (Status keepable = CanPutIdentityBack(target.fd.get(), identity->status); !keepable) return keepable;
   struct stat converted {};
   if (Status looked = StatusOf(::fstat(copy.file.fd(), &converted)); !looked) return looked;
   const DeferInterrupts whole_step;

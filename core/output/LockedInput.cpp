@@ -29,12 +29,15 @@ std::chrono::nanoseconds TimeStepOf(const struct stat& file) {
 // A write in the very step of the file's last change would leave its times
 // as they are. Waits (one step at most) until that step has passed: any
 // write after this then gives the file other times.
-void WaitPastLastChange(const struct stat& file) {
+// Whether it waited: only then may the file have changed meanwhile.
+bool WaitPastLastChange(const struct stat& file) {
   const std::chrono::nanoseconds step = TimeStepOf(file);
   const std::chrono::nanoseconds changed = std::max(SinceEpoch(file.st_mtim), SinceEpoch(file.st_ctim));
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto wait = std::clamp<std::chrono::nanoseconds>(changed + step - now, std::chrono::nanoseconds(0), step);
-  if (wait.count() > 0) std::this_thread::sleep_for(wait);
+  if (wait.count() <= 0) return false;
+  std::this_thread::sleep_for(wait);
+  return true;
 }
 
 // On overlayfs, the first open for writing of a file of the lower layer
@@ -78,8 +81,9 @@ Result<LockedInput> LockInputForWriting(int input_fd, const LockPatience& patien
   }
   // As it is once locked: a conversion that held it until now may have changed it.
   if (Status looked = StatusOf(::fstat(input.writer.get(), &input.locked)); !looked) return looked.TakeFailure();
-  WaitPastLastChange(input.locked);
-  if (Status looked = StatusOf(::fstat(input.writer.get(), &input.locked)); !looked) return looked.TakeFailure();
+  if (WaitPastLastChange(input.locked)) {
+    if (Status looked = StatusOf(::fstat(input.writer.get(), &input.locked)); !looked) return looked.TakeFailure();
+  }
   return input;
 }
 

@@ -49,12 +49,10 @@ Status OutputTarget::Open(const char* name, LockPatience patience) {
 // only to learn whether it is a link (which keeps the target in place) and
 // that it leads to the input still.
 Status OutputTarget::OpenBound(const char* name, LockedInput input, bool follow_link, LockPatience patience) {
+  Abandon();
+  kept_copy_.clear();
   OutputName where;
-  if (Status opened = OpenOutputDirectory(name, &where); !opened) {
-    Abandon();
-    kept_copy_.clear();
-    return opened;
-  }
+  if (Status opened = OpenOutputDirectory(name, &where); !opened) return opened;
   return OpenBound(std::move(where), std::move(input), follow_link, std::move(patience));
 }
 
@@ -72,8 +70,7 @@ Status OutputTarget::OpenBound(OutputName where, LockedInput input, bool follow_
   target.through_link = S_ISLNK(entry->st_mode);
   if (target.through_link && !follow_link) return Failure::Because(Reason::kReplaced);
   if (Status same = target.NameStillRefersToIt(); !same) return same;
-  if (std::unique_ptr<OutputRoute> replacement = ReplacementRoute::TryOpen(target)) return Choose(std::move(replacement));
-  return Choose(InPlaceRoute::Open(std::move(target)));
+  return ChooseForExisting(std::move(target));
 }
 
 // The name is looked at once more, without following it: a link leaves the
@@ -87,6 +84,12 @@ Status OutputTarget::RouteFor(ExistingTarget target) {
   if (!entry) return AboutName(entry.TakeFailure());
   target.through_link = S_ISLNK(entry->st_mode);
   if (!target.through_link && !SameFile(*entry, target.info)) return Failure::Because(Reason::kReplaced);
+  return ChooseForExisting(std::move(target));
+}
+
+// An existing file is replaced by an exchange of names where an
+// indistinguishable copy can take its place, else written over in place.
+Status OutputTarget::ChooseForExisting(ExistingTarget target) {
   if (std::unique_ptr<OutputRoute> replacement = ReplacementRoute::TryOpen(target)) return Choose(std::move(replacement));
   return Choose(InPlaceRoute::Open(std::move(target)));
 }

@@ -111,6 +111,7 @@ class OutputTarget {
  private:
   Status Choose(Result<std::unique_ptr<OutputRoute>> route);
   Status RouteFor(ExistingTarget target);
+  Status ChooseForExisting(ExistingTarget target);
 
   std::unique_ptr<OutputRoute> route_;
   CommitSettings settings_;

@@ -10,11 +10,6 @@
 
 #include "system/FdIo.h"
 
-struct LinkFreeDirectory {
-  UniqueFd directory;  // O_PATH | O_DIRECTORY, when opened
-  std::string link;    // the leading parts of the path up to the first link met ("a/b"), else ""
-};
-
 // Opens the folder `path` (an O_PATH handle). Fails with ELOOP and `link`
 // naming the parts up to the link where one is in the way; with the
 // system's reason otherwise (ENOENT, ENOTDIR, EACCES).
